@@ -1,0 +1,140 @@
+#pragma once
+// The program-wide state shared by all windows: profiles, observations, forecast tables,
+// stamps, the server table and the program-wide settings. One instance, reached through
+// State(); tests call State().reset().
+
+#include "core/LocationProfile.h"
+
+#include <QString>
+#include <array>
+
+constexpr int HourlySlots = 67;
+constexpr int ExtendedSlots = 25;
+
+// Current conditions of one location, fields in cache-file order.
+struct CurrentObservation
+{
+    QString ObsTimeLocal;   // stamp of the observation held; "" forces a fetch
+    QString ObsTimeServer;  // newest stamp the meta reply reported
+    QString City;
+    QString State;
+    QString Lt;
+    QString Desc;
+    QString Icon;           // full path of the weather icon
+    QString Tf;
+    QString Df;
+    QString At;
+    QString Rh;
+    QString Ws;
+    QString Spare;          // never written; still saved
+    QString Wd;             // 3-character compass text
+    QString Vi;
+    QString Slp;
+};
+
+struct AlmanacRecord
+{
+    QString AverageHigh;
+    QString AverageLow;
+    QString SunRise;
+    QString SunSet;
+    QString MoonRise;
+    QString MoonSet;
+};
+
+struct HourlyForecastSlot
+{
+    QString Ut;
+    QString Lt;
+    QString Desc;
+    QString Icon;
+    QString Tf;
+    QString Df;
+    QString Rh;
+    QString Wd;
+    QString Ws;
+    QString At;
+    QString Rn;
+    QString Sn;
+};
+
+struct ExtendedForecastSlot
+{
+    QString Ut;
+    QString Spare;          // never written; still saved
+    QString Desc;
+    QString Icon;
+    QString Th;
+    QString Tl;
+    QString Rn;
+    QString Sn;
+    QString Wd;
+    QString Ws;
+};
+
+// Base address of every server role, from the server table.
+struct HostsTable
+{
+    QString FileServer;
+    QString ProductServer;
+    QString UserServer;
+    QString MessageServer;
+    QString MessageInterval;
+    QString ForecastServer;
+    QString ImageServer;
+    QString UpdateServer;
+    QString HelpServer;
+    QString SupportServer;
+    QString ShareServer;
+};
+
+using HourlyForecastTable = std::array<std::array<HourlyForecastSlot, HourlySlots>, LocationSlots>;
+using ExtendedForecastTable = std::array<std::array<ExtendedForecastSlot, ExtendedSlots>, LocationSlots>;
+
+struct WeatherState
+{
+    // Location profiles and the program-wide settings.
+    std::array<LocationProfile, LocationSlots> LocationProfiles;
+    int LocationIndex = 0;          // slot of the current location
+    QString LocationIndexMax;       // last slot in use; empty before the first setup
+    int TrayLocationIndex = 0;      // slot whose temperature the tray shows
+    QString EmailAddress;
+    QString EmailOption;
+    QString AutoConnect;
+    QString LegendFlag;             // "0": radar legend shown
+    QString HostsURL;
+    QString AppPath;                // install folder: prefix of every file read or written
+
+    // Downloaded weather.
+    std::array<CurrentObservation, LocationSlots> CurrentObservations;
+    std::array<AlmanacRecord, LocationSlots> AlmanacRecords;
+    HourlyForecastTable HourlyForecasts;
+    ExtendedForecastTable ExtendedForecasts;
+
+    // Freshness stamps and hour bookkeeping.
+    QString ModelLocal;
+    QString ModelServer;
+    QString ModelServerTrip;        // not persisted
+    QString GMTStartTime;
+    QString StartHourIndex = QStringLiteral("0");
+    QString StopHourIndex = QStringLiteral("59");
+
+    // Server table and catalogue files.
+    HostsTable Hosts;
+    QString ProductCatalogueText;
+    QString SectorListText;
+
+    // True when LocationIndexMax holds a slot, i.e. at least one location is set up.
+    bool hasLocations() const;
+    // Numeric value of LocationIndexMax, clamped to the table (-1 when empty).
+    int lastSlot() const;
+
+    void reset();
+};
+
+WeatherState &State();
+
+// The program's own version, compared with the server table's.
+inline const QString LocalVersion = QStringLiteral("1.20.00");
+// Catalogue and message variant code.
+inline const QString CatalogueVariant = QStringLiteral("4");

@@ -1,0 +1,115 @@
+#include "core/LocationProfile.h"
+#include "core/Numbers.h"
+#include "core/RuntimeError.h"
+
+#include <QSet>
+#include <QTest>
+
+class TestNumbers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void numericValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("plain") << "72" << 72.0;
+        QTest::newRow("leading blanks") << "  -3.5abc" << -3.5;
+        QTest::newRow("threshold item") << " 90 " << 90.0;
+        QTest::newRow("no number") << "abc" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("lone sign") << "-" << 0.0;
+        QTest::newRow("point only") << "." << 0.0;
+        QTest::newRow("leading point") << ".5" << 0.5;
+        QTest::newRow("exponent") << "1e2x" << 100.0;
+        QTest::newRow("dangling exponent") << "7e" << 7.0;
+        QTest::newRow("not inf") << "inf" << 0.0;
+        QTest::newRow("not hex") << "0x10" << 0.0;
+        QTest::newRow("date text") << "12/17/2026" << 12.0;
+    }
+    void numericValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(NumericValue(text), value);
+    }
+
+    void toNumberRejectsText()
+    {
+        QCOMPARE(ToNumber(" 4 "), 4.0);
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, ToNumber("four"));
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, ToNumber(""));
+    }
+
+    void roundHalfEven_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("half down to even") << 2.5 << 0 << 2.0;
+        QTest::newRow("half up to even") << 3.5 << 0 << 4.0;
+        QTest::newRow("negative half") << -2.5 << 0 << -2.0;
+        QTest::newRow("two decimals half even") << 41.125 << 2 << 41.12;
+        QTest::newRow("two decimals written half") << 2.675 << 2 << 2.68;
+        QTest::newRow("two decimals plain") << -87.6543 << 2 << -87.65;
+        QTest::newRow("312.5") << 312.5 << 0 << 312.0;
+    }
+    void roundHalfEven()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(double, rounded);
+        QCOMPARE(RoundHalfEven(value, decimals), rounded);
+    }
+
+    void numberText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 72.0 << "72";
+        QTest::newRow("fraction") << 0.15 << "0.15";
+        QTest::newRow("negative") << -3.0 << "-3";
+        QTest::newRow("half") << 72.5 << "72.5";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("sum noise") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("small") << 0.00001 << "0.00001";
+    }
+    void numberText()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(NumberText(value), text);
+    }
+
+    void storedFieldsAreTheEightyFiveNamedCells()
+    {
+        const auto &fields = StoredLocationFields();
+        QSet<int> indexes;
+        QSet<QString> names;
+        for (const StoredField &f : fields) {
+            QVERIFY(f.name != nullptr);
+            indexes.insert(f.index);
+            names.insert(QString::fromLatin1(f.name));
+        }
+        QCOMPARE(indexes.size(), 85);
+        QCOMPARE(names.size(), 85);
+        QCOMPARE(QString::fromLatin1(fields.front().name), QStringLiteral("Title"));
+        QCOMPARE(QString::fromLatin1(LocationFieldName(69)), QStringLiteral("SKYVPersonalAlert"));
+        QCOMPARE(QString::fromLatin1(LocationFieldName(57)), QStringLiteral("RiverFloodWatch"));
+        QVERIFY(LocationFieldName(16) == nullptr);
+        QVERIFY(LocationFieldName(104) == nullptr);
+    }
+
+    void profileIndexOutOfRangeIsRuntimeError()
+    {
+        LocationProfile p;
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, p[111]);
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, p[-1]);
+        QVERIFY(EndsSilently([&] { p[110] = QStringLiteral("x"); }));
+        QVERIFY(!EndsSilently([&] { p[200] = QStringLiteral("x"); }));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNumbers)
+#include "tst_numbers.moc"
