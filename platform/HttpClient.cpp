@@ -1,0 +1,143 @@
+#include "platform/HttpClient.h"
+
+#include <QBuffer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTimer>
+
+namespace {
+
+bool IsAllowedUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !url.host().isEmpty();
+}
+
+// The charset parameter of a Content-Type value, e.g. "text/xml; charset=windows-1252".
+QByteArray CharsetOf(const QByteArray &contentType)
+{
+    for (const QByteArray &part : contentType.split(';')) {
+        const QByteArray item = part.trimmed();
+        if (item.toLower().startsWith("charset="))
+            return item.mid(8).trimmed().replace('"', QByteArray());
+    }
+    return {};
+}
+
+QString DecodeBody(const QByteArray &body, const QByteArray &charset)
+{
+    if (!charset.isEmpty()) {
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid())
+            return decoder.decode(body);
+    }
+    return QString::fromUtf8(body);
+}
+
+} // namespace
+
+HttpClient::HttpClient(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this))
+{
+    // Never follow a redirect from https down to http.
+    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+HttpClient::~HttpClient() = default;
+
+bool HttpClient::Get(QString &text)
+{
+    if (m_busy || !IsAllowedUrl(QUrl(m_url)))
+        return false;
+    QPointer<HttpClient> self(this);
+    QByteArray body;
+    QBuffer sink(&body);
+    sink.open(QIODevice::WriteOnly);
+    QByteArray charset;
+    m_busy = 1;
+    const bool ok = transfer(sink, &charset);
+    if (!self)
+        return false;   // the client went away while its transfer ran
+    m_busy = 0;
+    if (ok)
+        text = DecodeBody(body, charset);
+    return ok;
+}
+
+bool HttpClient::Get(const FileTarget &file)
+{
+    if (m_busy || !IsAllowedUrl(QUrl(m_url)) || file.Path.isEmpty())
+        return false;
+    // QSaveFile writes a temporary file in the target's folder and renames it over the
+    // target on commit; without a commit the target is never touched.
+    QSaveFile sink(file.Path);
+    if (!sink.open(QIODevice::WriteOnly))
+        return false;
+    QPointer<HttpClient> self(this);
+    m_busy = 1;
+    const bool ok = transfer(sink, nullptr);
+    if (!self)
+        return false;
+    m_busy = 0;
+    return ok && sink.commit();
+}
+
+bool HttpClient::transfer(QIODevice &sink, QByteArray *charset)
+{
+    QNetworkRequest request{QUrl(m_url)};
+    // An unencoded body keeps Content-Length comparable with the bytes received.
+    request.setRawHeader("Accept-Encoding", "identity");
+    QPointer<QNetworkReply> reply = m_network->get(request);
+
+    qint64 received = 0;
+    bool refused = false;     // over the size cap, or the sink could not take the bytes
+    auto take = [&] {
+        const QByteArray chunk = reply->readAll();
+        received += chunk.size();
+        if (received > SizeLimit || sink.write(chunk) != chunk.size()) {
+            refused = true;
+            reply->abort();
+        }
+    };
+
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
+    connect(reply, &QNetworkReply::readyRead, &loop, take);
+    connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > SizeLimit) {
+            refused = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::downloadProgress, &loop, [this](qint64 bytes, qint64 total) {
+        emit Progress(bytes, total < 0 ? 0 : total);
+    });
+
+    deadline.start(m_timeout);
+    if (!reply->isFinished())
+        loop.exec();
+    if (!reply)
+        return false;   // the client and its network manager were destroyed meanwhile
+    deadline.stop();
+    if (!refused && reply->bytesAvailable() > 0)
+        take();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    bool ok = !refused && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300
+        && received > 0 && (!length.isValid() || length.toLongLong() == received);
+    if (ok && charset)
+        *charset = CharsetOf(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+    delete reply.data();
+    return ok;
+}

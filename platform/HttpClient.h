@@ -1,0 +1,67 @@
+#pragma once
+// One HTTP client: a busy flag, the address of the next request, a blocking GET into a text
+// or into a file, and a progress signal. The GET runs a nested event loop, so timers, clicks
+// and other clients keep running while it waits; Busy() is what keeps a second request off a
+// client whose transfer is still running.
+//
+// Every transfer is bounded: http and https only, a time limit for the whole transfer and a
+// size cap. A reply that is not 2xx, that is empty, cut short or too slow is a failure, and a
+// failure leaves no trace: a text target keeps its value, a file target is not written (the
+// body goes to a temporary file beside it, renamed over the target only when complete).
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <chrono>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QIODevice;
+
+// A Get target naming a local file that receives the body.
+struct FileTarget
+{
+    QString Path;
+};
+
+class HttpClient : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds DefaultTransferTimeout{60'000};
+    static constexpr qint64 SizeLimit = 16 * 1024 * 1024;
+
+    explicit HttpClient(QObject *parent = nullptr);
+    ~HttpClient() override;
+
+    // 0 while idle; any other value while a Get is running on this client.
+    int Busy() const { return m_busy; }
+
+    // The whole address of the next request.
+    QString URL() const { return m_url; }
+    void setURL(const QString &url) { m_url = url; }
+
+    // Blocking GET of URL(). Text: the body replaces the text. File: the body lands in the
+    // file. Returns whether the transfer succeeded; on failure the target is untouched. A
+    // call on a busy client returns false at once.
+    bool Get(QString &text);
+    bool Get(const FileTarget &file);
+
+    // The limit on one whole transfer, from the request to the last byte.
+    void setTransferTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    std::chrono::milliseconds transferTimeout() const { return m_timeout; }
+
+signals:
+    // Raised during a Get as bytes arrive. Total is 0 while the length is not known.
+    void Progress(qint64 Received, qint64 Total);
+
+private:
+    // Runs one transfer, writing the body to `sink`; returns whether it succeeded. `charset`
+    // receives the charset the reply's Content-Type names, if any.
+    bool transfer(QIODevice &sink, QByteArray *charset);
+
+    QNetworkAccessManager *m_network;
+    QString m_url;
+    int m_busy = 0;
+    std::chrono::milliseconds m_timeout = DefaultTransferTimeout;
+};

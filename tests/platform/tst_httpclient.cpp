@@ -1,0 +1,351 @@
+#include "platform/HttpClient.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A small HTTP server on 127.0.0.1 answering canned raw replies by path, including the
+// broken ones a real server or network can produce.
+class FakeServer : public QObject
+{
+public:
+    static constexpr int SlowLength = 3000;
+
+    FakeServer()
+    {
+        QVERIFY(m_server.listen(QHostAddress::LocalHost, 0));
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+            }
+        });
+    }
+
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    }
+
+    int requests = 0;
+
+private:
+    void read(QTcpSocket *socket)
+    {
+        QByteArray &pending = m_pending[socket];
+        pending += socket->readAll();
+        if (!pending.contains("\r\n\r\n"))
+            return;
+        const QByteArray path = pending.split(' ').value(1);
+        pending.clear();
+        ++requests;
+        answer(socket, path);
+    }
+
+    static QByteArray head(const QByteArray &status, qint64 length,
+                           const QByteArray &type = "text/plain; charset=utf-8")
+    {
+        QByteArray h = "HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\n";
+        if (length >= 0)
+            h += "Content-Length: " + QByteArray::number(length) + "\r\n";
+        return h + "Connection: close\r\n\r\n";
+    }
+
+    static void send(QTcpSocket *socket, const QByteArray &bytes, bool close = true)
+    {
+        socket->write(bytes);
+        if (close)
+            socket->disconnectFromHost();
+    }
+
+    void answer(QTcpSocket *socket, const QByteArray &path)
+    {
+        const QByteArray text = QStringLiteral("héllo wörld").toUtf8();
+        if (path == "/text") {
+            send(socket, head("200 OK", text.size()) + text);
+        } else if (path == "/latin1") {
+            send(socket, head("200 OK", 4, "text/xml; charset=windows-1252") + "caf\xe9");
+        } else if (path == "/slow") {
+            // Three thousand bytes in three parts, 200 ms apart.
+            socket->write(head("200 OK", SlowLength));
+            QPointer<QTcpSocket> s(socket);
+            for (int part = 1; part <= 3; ++part) {
+                QTimer::singleShot(200 * part, this, [s, part] {
+                    if (s)
+                        send(s, QByteArray(SlowLength / 3, 'a' + part), part == 3);
+                });
+            }
+        } else if (path == "/stall") {
+            send(socket, head("200 OK", 100) + QByteArray(10, 'x'), false);
+        } else if (path == "/silent") {
+            // Reads the request and never answers.
+        } else if (path == "/404") {
+            send(socket, head("404 Not Found", 9) + "not found");
+        } else if (path == "/500") {
+            send(socket, head("500 Internal Server Error", 5) + "oops!");
+        } else if (path == "/empty") {
+            send(socket, head("200 OK", 0));
+        } else if (path == "/hangup") {
+            socket->disconnectFromHost();
+        } else if (path == "/truncated") {
+            send(socket, head("200 OK", 100) + QByteArray(40, 'x'));
+        } else if (path == "/huge-declared") {
+            send(socket, head("200 OK", HttpClient::SizeLimit + 1) + QByteArray(10, 'x'), false);
+        } else if (path == "/huge-stream") {
+            send(socket, head("200 OK", -1) + QByteArray(HttpClient::SizeLimit + 1024, 'x'));
+        } else if (path == "/redirect-file") {
+            send(socket, "HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\n"
+                         "Content-Length: 0\r\nConnection: close\r\n\r\n");
+        } else {
+            send(socket, head("404 Not Found", 0));
+        }
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+};
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestHttpClient : public QObject
+{
+    Q_OBJECT
+private slots:
+    void textGetDecodesBody_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("utf-8") << "/text" << QStringLiteral("héllo wörld");
+        QTest::newRow("charset named by the reply") << "/latin1" << QStringLiteral("café");
+    }
+    void textGetDecodesBody()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, body);
+        FakeServer server;
+        HttpClient client;
+        client.setURL(server.url(path));
+        QString target;
+        QVERIFY(client.Get(target));
+        QCOMPARE(target, body);
+        QCOMPARE(client.Busy(), 0);
+    }
+
+    void fileGetReplacesFileAndLeavesNoTemporary()
+    {
+        FakeServer server;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("frame.gif");
+        WriteFile(path, "previous frame");
+        HttpClient client;
+        client.setURL(server.url("/slow"));
+        QVERIFY(client.Get(FileTarget{path}));
+        const QByteArray expected = QByteArray(1000, 'b') + QByteArray(1000, 'c') + QByteArray(1000, 'd');
+        QCOMPARE(ReadFile(path), expected);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"frame.gif"});
+    }
+
+    void fileGetIntoMissingFolderFails()
+    {
+        FakeServer server;
+        QTemporaryDir dir;
+        HttpClient client;
+        client.setURL(server.url("/text"));
+        QVERIFY(!client.Get(FileTarget{dir.filePath("no/such/folder/file.txt")}));
+        QCOMPARE(server.requests, 0);
+        QCOMPARE(client.Busy(), 0);
+    }
+
+    // Every broken reply: the targets stay as they were and the client is free again.
+    void failedTransfers_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("404") << "/404";
+        QTest::newRow("500") << "/500";
+        QTest::newRow("empty body") << "/empty";
+        QTest::newRow("connection closed without reply") << "/hangup";
+        QTest::newRow("truncated body") << "/truncated";
+        QTest::newRow("stall in the body") << "/stall";
+        QTest::newRow("stall before the reply") << "/silent";
+        QTest::newRow("declared length over the cap") << "/huge-declared";
+        QTest::newRow("streamed body over the cap") << "/huge-stream";
+        QTest::newRow("redirect to a local file") << "/redirect-file";
+    }
+    void failedTransfers()
+    {
+        QFETCH(QString, path);
+        FakeServer server;
+        HttpClient client;
+        client.setTransferTimeout(500ms);
+        client.setURL(server.url(path));
+
+        QString text = QStringLiteral("held text");
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QVERIFY(!client.Get(text));
+        QCOMPARE(text, QStringLiteral("held text"));
+        QCOMPARE(client.Busy(), 0);
+        QVERIFY2(elapsed.elapsed() < 5000, "a broken transfer must end within its time limit");
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath("target.dat");
+        WriteFile(file, "held file");
+        QVERIFY(!client.Get(FileTarget{file}));
+        QCOMPARE(ReadFile(file), QByteArray("held file"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"target.dat"});
+        const QString fresh = dir.filePath("fresh.dat");
+        QVERIFY(!client.Get(FileTarget{fresh}));
+        QVERIFY(!QFile::exists(fresh));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"target.dat"});
+
+        // The same client serves the next request.
+        client.setURL(server.url("/text"));
+        QVERIFY(client.Get(text));
+        QCOMPARE(text, QStringLiteral("héllo wörld"));
+    }
+
+    void sizeCapRefusesEarly()
+    {
+        // A declared length over the cap ends the transfer at the headers, not at the time limit.
+        FakeServer server;
+        HttpClient client;
+        client.setTransferTimeout(10s);
+        client.setURL(server.url("/huge-declared"));
+        QString text;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QVERIFY(!client.Get(text));
+        QVERIFY(elapsed.elapsed() < 5000);
+    }
+
+    void onlyHttpAndHttps_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("ftp") << "ftp://127.0.0.1:%1/text";
+        QTest::newRow("file") << "file:///etc/hostname";
+        QTest::newRow("no scheme") << "127.0.0.1:%1/text";
+        QTest::newRow("no host") << "http:///text";
+        QTest::newRow("empty") << "";
+    }
+    void onlyHttpAndHttps()
+    {
+        QFETCH(QString, url);
+        FakeServer server;
+        HttpClient client;
+        client.setURL(url.contains("%1") ? url.arg(server.url("").section(':', -1)) : url);
+        QString text = QStringLiteral("held");
+        QVERIFY(!client.Get(text));
+        QCOMPARE(text, QStringLiteral("held"));
+        QTemporaryDir dir;
+        QVERIFY(!client.Get(FileTarget{dir.filePath("x")}));
+        QVERIFY(!QFile::exists(dir.filePath("x")));
+        QTest::qWait(50);
+        QCOMPARE(server.requests, 0);
+    }
+
+    // Timers keep firing while a GET waits, and see the client busy.
+    void timerFiresWhileBusy()
+    {
+        FakeServer server;
+        HttpClient client;
+        client.setURL(server.url("/slow"));
+        QList<int> busySeen;
+        QTimer timer;
+        timer.setInterval(50);
+        connect(&timer, &QTimer::timeout, this, [&] { busySeen << client.Busy(); });
+        timer.start();
+        QString text;
+        QVERIFY(client.Get(text));
+        timer.stop();
+        QCOMPARE(text.size(), FakeServer::SlowLength);
+        QVERIFY2(busySeen.size() >= 5, qPrintable(QString::number(busySeen.size())));
+        QVERIFY(!busySeen.contains(0));
+        QCOMPARE(client.Busy(), 0);
+    }
+
+    // A request on a busy client is skipped; another client works meanwhile.
+    void busyClientSkipsSecondRequest()
+    {
+        FakeServer server;
+        HttpClient client;
+        HttpClient other;
+        client.setURL(server.url("/slow"));
+        other.setURL(server.url("/text"));
+        QString secondOnBusy = QStringLiteral("untouched");
+        QString onOther;
+        bool secondResult = true;
+        bool otherResult = false;
+        QTimer::singleShot(100, this, [&] {
+            client.setURL(server.url("/text"));
+            secondResult = client.Get(secondOnBusy);
+            otherResult = other.Get(onOther);
+        });
+        QString text;
+        QVERIFY(client.Get(text));
+        QCOMPARE(text.size(), FakeServer::SlowLength);
+        QVERIFY(!secondResult);
+        QCOMPARE(secondOnBusy, QStringLiteral("untouched"));
+        QVERIFY(otherResult);
+        QCOMPARE(onOther, QStringLiteral("héllo wörld"));
+        QCOMPARE(server.requests, 2);   // the slow one and the other client's
+    }
+
+    void progressDuringTransfer()
+    {
+        FakeServer server;
+        HttpClient client;
+        client.setURL(server.url("/slow"));
+        QList<QPair<qint64, qint64>> events;
+        connect(&client, &HttpClient::Progress, this,
+                [&](qint64 received, qint64 total) { events << qMakePair(received, total); });
+        QString text;
+        QVERIFY(client.Get(text));
+        QVERIFY(events.size() >= 2);
+        qint64 last = 0;
+        for (const auto &[received, total] : events) {
+            QCOMPARE(total, qint64(FakeServer::SlowLength));
+            QVERIFY(received >= last);
+            last = received;
+        }
+        QVERIFY(events.first().first < FakeServer::SlowLength);
+        QCOMPARE(events.last().first, qint64(FakeServer::SlowLength));
+    }
+
+    // The client going away in the middle of its own transfer must not touch freed memory.
+    void clientDestroyedDuringTransfer()
+    {
+        FakeServer server;
+        auto *client = new HttpClient;
+        client->setURL(server.url("/slow"));
+        QTimer::singleShot(100, this, [client] { delete client; });
+        QString text = QStringLiteral("held");
+        QVERIFY(!client->Get(text));
+        QCOMPARE(text, QStringLiteral("held"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttpClient)
+#include "tst_httpclient.moc"
