@@ -1,0 +1,31 @@
+#pragma once
+// A location's offset from UTC and its local time. A location's time is UTC + its TimeZone
+// hours, + 1 hour when its Dst is 1 and US daylight time is in effect at that moment: from
+// 2:00 local standard time on the second Sunday of March to 2:00 local daylight time on the
+// first Sunday of November. Every place that needs a location's time or its daylight flag goes
+// through these, so no place is an hour ahead in winter or named "EDT" in January.
+//
+// `moment` is a real instant: Clock::now(), or a GMT date value (core/DateText.h). The PC's
+// own zone plays no part.
+
+#include "core/LocationProfile.h"
+#include "platform/Clock.h"
+
+#include <QDateTime>
+
+// True when US daylight time is in effect at `moment` for a place whose standard time is
+// `standardOffsetHours` from UTC (-5 for Eastern).
+bool UsDaylightTimeInEffect(const QDateTime &moment, double standardOffsetHours);
+
+// The location's daylight flag as it holds at `moment`: 1 when its Dst is 1 and US daylight
+// time is in effect, else 0. GetTimeZone takes this flag and TimeZone + this flag.
+int EffectiveDst(const LocationProfile &profile, const QDateTime &moment = Clock::now());
+
+// The location's offset from UTC at `moment`, in hours: TimeZone + EffectiveDst.
+double LocationOffsetHours(const LocationProfile &profile, const QDateTime &moment = Clock::now());
+
+// The location's local time at `moment`, as a date value.
+QDateTime LocationTime(const LocationProfile &profile, const QDateTime &moment);
+
+// The location's local time now.
+QDateTime LocationNow(const LocationProfile &profile);
