@@ -1,0 +1,47 @@
+#pragma once
+// The program's settings store: named text values under backslash-separated key paths, one
+// INI file per hive in $XDG_CONFIG_HOME/skyvane/ (HKCU.ini, HKLM.ini, ...). Files are written
+// through QSettings, which replaces them atomically, so a crash mid-save keeps the old file.
+//
+// Each call is complete in itself: it reads or writes the file. Inside a SettingsBatch the
+// writes are held and stored together when the batch ends, one file write per hive.
+
+#include "platform/StoreStatus.h"
+
+#include <QString>
+
+enum class SettingsHive { CurrentUser, LocalMachine, Users, ClassesRoot, CurrentConfig, DynData };
+
+namespace SettingsStore {
+
+// $XDG_CONFIG_HOME/skyvane (by default ~/.config/skyvane), read at every call.
+QString folder();
+// The file that holds a hive, e.g. <folder>/HKCU.ini.
+QString hiveFile(SettingsHive hive);
+
+// Reads one value into `text`. NotFound when the key or the value is missing; `text` is left
+// alone on every failure.
+int read(SettingsHive hive, const QString &keyPath, const QString &name, QString &text);
+// Writes one value, creating its key path. Returns the status of the file write (Done inside
+// a batch, where the write happens when the batch ends).
+int write(SettingsHive hive, const QString &keyPath, const QString &name, const QString &text);
+// True when the key holds at least one value or subkey.
+bool keyExists(SettingsHive hive, const QString &keyPath);
+
+} // namespace SettingsStore
+
+// Holds the writes made while it lives (batches nest) and stores them when the outermost one
+// ends: one atomic file write per hive instead of one per value. The stored result is the
+// same as writing value by value.
+class SettingsBatch
+{
+public:
+    SettingsBatch();
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch &) = delete;
+    SettingsBatch &operator=(const SettingsBatch &) = delete;
+
+    // Writes the pending values now (outermost batch only) and returns the status of the
+    // file writes: Done, or the first failure.
+    int commit();
+};
