@@ -10,6 +10,7 @@
 
 constexpr int HourlySlots = 67;
 constexpr int ExtendedSlots = 25;
+constexpr int FrameSlots = 67;
 
 // Current conditions of one location, fields in cache-file order.
 struct CurrentObservation
@@ -118,6 +119,10 @@ struct WeatherState
     QString GMTStartTime;
     QString StartHourIndex = QStringLiteral("0");
     QString StopHourIndex = QStringLiteral("59");
+
+    // Frames of the product on show (not per location): web address and local file of each.
+    std::array<QString, FrameSlots> FrameUrls;
+    std::array<QString, FrameSlots> FrameFiles;
 
     // Server table and catalogue files.
     HostsTable Hosts;

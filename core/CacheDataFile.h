@@ -1,0 +1,32 @@
+#pragma once
+// The cache data file AppPath/skyv.dat keeps the last downloaded weather of every location
+// from one run to the next. One value per line, lines ended by CR LF, in the Windows-1252
+// code page; no header, count or version: its length follows from LocationIndexMax (L).
+//
+// Three sections, each over the slots 0..L in order (1143 lines per slot):
+//   1. current conditions: the 16 fields of each slot's CurrentObservation;
+//   2. forecasts: per slot, 67 hourly periods of 12 fields each followed by FrameUrls(j),
+//      then 25 extended periods of 10 fields each;
+//   3. almanac: the 6 fields of each slot's AlmanacRecord.
+// FrameUrls belongs to the product on show, so every slot's block carries the same copy and
+// reading keeps the last slot's.
+
+#include <QString>
+
+// AppPath + "/skyv.dat".
+QString CacheDataFilePath();
+
+// Writes the whole file from State(). The file is replaced atomically: when anything fails
+// (folder missing, disk full, LocationIndexMax empty, not a number or past the table) the
+// previous file stays as it was and the write ends silently. CR and LF inside a value are
+// written as spaces so that every value stays on its own line.
+void WriteDataFile();
+
+// Reads the file into State(), line by line in the layout above; lines past the layout are
+// ignored. When the file is missing, unreadable or too short, the fields read so far keep
+// their new values, ModelLocal, ModelServer and the observation stamps of slots 0..L are
+// cleared, so the next checks download everything again, and the file is deleted.
+// When LocationIndexMax is empty or not a number (or names a slot past the table), clearing
+// the stamps of slots 0..L cannot finish: ReadDataFile clears the model stamps (and the slot
+// stamps it can reach) and lets the RuntimeError pass on to its caller, leaving the file.
+void ReadDataFile();
