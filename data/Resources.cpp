@@ -1,0 +1,53 @@
+#include "data/Resources.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+// The resource collection lives in a static library, so it must be registered by name.
+static void RegisterResources()
+{
+    Q_INIT_RESOURCE(skyvane_data);
+}
+
+namespace {
+
+const QString ResourceRoot = QStringLiteral(":/install");
+
+// Written under a temporary name and renamed when complete, so an interrupted start never
+// leaves a half file that later starts would keep.
+bool WriteResource(const QString &resource, const QString &target)
+{
+    QFile source(resource);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    return out.write(bytes) == bytes.size() && out.commit();
+}
+
+} // namespace
+
+bool LayOutResources(const QString &appPath)
+{
+    RegisterResources();
+    bool allThere = QDir().mkpath(QDir(appPath).filePath(QStringLiteral("legends")));
+    QDirIterator it(ResourceRoot, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString resource = it.next();
+        const QString relative = resource.mid(ResourceRoot.size() + 1);
+        const QString target = QDir(appPath).filePath(relative);
+        const QFileInfo existing(target);
+        if (existing.exists() || existing.isSymLink())
+            continue;
+        if (!WriteResource(resource, target))
+            allThere = false;
+    }
+    return allThere;
+}
