@@ -3,7 +3,11 @@
 // stamps, the server table and the program-wide settings. One instance, reached through
 // State(); tests call State().reset().
 
+#include "core/LocationMenus.h"
 #include "core/LocationProfile.h"
+#include "core/OptionsStore.h"
+#include "core/SelectionList.h"
+#include "core/WindowPlacement.h"
 
 #include <QString>
 #include <array>
@@ -105,6 +109,13 @@ struct WeatherState
     QString LegendFlag;             // "0": radar legend shown
     QString HostsURL;
     QString AppPath;                // install folder: prefix of every file read or written
+
+    // What windows show and core fills: the options dialog's live store, the main window's
+    // place, its location list and the popup menu's location menus.
+    OptionsStore SystemOptions;
+    WindowPlacement MainWindowPlacement;
+    SelectionList LocationSelection;
+    LocationMenus LocationMenuItems;
 
     // Downloaded weather.
     std::array<CurrentObservation, LocationSlots> CurrentObservations;

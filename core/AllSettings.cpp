@@ -1,0 +1,73 @@
+#include "core/AllSettings.h"
+
+#include "core/CacheDataFile.h"
+#include "core/LocationKeys.h"
+#include "core/Numbers.h"
+#include "core/RuntimeError.h"
+#include "core/SettingsKeys.h"
+#include "core/WeatherState.h"
+#include "platform/SettingsStore.h"
+
+namespace {
+
+void SetLocationMenuItems(int slot, const QString &title, bool visible)
+{
+    LocationMenus &menus = State().LocationMenuItems;
+    for (LocationMenuItems *items : {&menus.DeleteLocationTitle, &menus.EditLocationTitle,
+                                     &menus.TrayLocationTitle}) {
+        MenuItemState &item = (*items)[static_cast<size_t>(slot)];
+        item.Caption = title;
+        item.Visible = visible;
+    }
+}
+
+void CheckTrayLocation()
+{
+    WeatherState &state = State();
+    CheckIndex(state.TrayLocationIndex, LocationSlots, "TrayLocationTitle");
+    state.LocationMenuItems.TrayLocationTitle[static_cast<size_t>(state.TrayLocationIndex)].Checked = true;
+}
+
+} // namespace
+
+void LoadAllSettings()
+{
+    LoadSettingsKey();
+    LoadOptionsKey();
+    LoadLocationKeys();
+    // Without a usable LocationIndexMax the cache file cannot be read, and loading ends here.
+    if (!EndsSilently([] { ReadDataFile(); }))
+        return;
+
+    EndsSilently([] {
+        WeatherState &state = State();
+        state.LocationSelection.clear();
+        const double last = ToNumber(state.LocationIndexMax);
+        for (int slot = 0; slot <= last; ++slot) {
+            CheckIndex(slot, LocationSlots, "LocationProfiles");
+            const QString &title = state.LocationProfiles[slot][Profile::Title];
+            state.LocationSelection.addItem(title);
+            SetLocationMenuItems(slot, title, true);
+        }
+        CheckTrayLocation();
+    });
+}
+
+void SaveAllSettings()
+{
+    {
+        SettingsBatch batch;
+        SaveSettingsKey();
+        SaveOptionsKey();
+        SaveLocationKeys();
+    }
+    WriteDataFile();
+
+    EndsSilently([] {
+        for (int slot = 0; slot < LocationSlots; ++slot) {
+            const QString &title = State().LocationProfiles[slot][Profile::Title];
+            SetLocationMenuItems(slot, title, !title.isEmpty());
+        }
+        CheckTrayLocation();
+    });
+}

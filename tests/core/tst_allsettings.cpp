@@ -1,0 +1,167 @@
+#include "core/AllSettings.h"
+#include "core/CacheDataFile.h"
+#include "core/Registry.h"
+#include "core/SettingsKeys.h"
+#include "core/WeatherState.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+class TestAllSettings : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<QTemporaryDir> m_app;
+
+    static void setUpLocations(int count)
+    {
+        WeatherState &s = State();
+        s.LocationIndexMax = QString::number(count - 1);
+        for (int slot = 0; slot < count; ++slot) {
+            s.LocationProfiles[slot][Profile::Title] = QStringLiteral("Place %1").arg(slot);
+            s.LocationProfiles[slot][Profile::ZipCode] = QStringLiteral("0213%1").arg(slot);
+            s.CurrentObservations[slot].ObsTimeLocal = QStringLiteral("stamp %1").arg(slot);
+            s.CurrentObservations[slot].ObsTimeServer = QStringLiteral("stamp %1").arg(slot);
+            s.HourlyForecasts[slot][5].Tf = QStringLiteral("7%1").arg(slot);
+            s.AlmanacRecords[slot].SunSet = QStringLiteral("5:1%1 PM").arg(slot);
+        }
+    }
+
+    // Marks every menu item so that a test can see which ones were touched.
+    static void markMenus()
+    {
+        LocationMenus &m = State().LocationMenuItems;
+        for (LocationMenuItems *items : {&m.DeleteLocationTitle, &m.EditLocationTitle, &m.TrayLocationTitle})
+            for (MenuItemState &item : *items)
+                item = MenuItemState{QStringLiteral("untouched"), true, false};
+    }
+
+    static void restart()
+    {
+        // A new run: memory is empty, the store and the cache file remain.
+        const QString appPath = State().AppPath;
+        State().reset();
+        State().AppPath = appPath;
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        m_app = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", m_home->path().toUtf8());
+        State().reset();
+        State().AppPath = m_app->path();
+    }
+
+    void firstStartChangesNoListOrMenu()
+    {
+        markMenus();
+        int clicks = 0;
+        State().LocationSelection.Click = [&] { ++clicks; };
+        State().LocationSelection.addItem("earlier entry");
+        LoadAllSettings();
+        QCOMPARE(State().LocationIndexMax, "");
+        QCOMPARE(State().LocationSelection.items(), QStringList{"earlier entry"});
+        for (int slot = 0; slot < LocationSlots; ++slot) {
+            QCOMPARE(State().LocationMenuItems.DeleteLocationTitle[slot].Caption, "untouched");
+            QCOMPARE(State().LocationMenuItems.TrayLocationTitle[slot].Checked, false);
+        }
+        QCOMPARE(clicks, 0);
+        // Options were still read into the store.
+        QCOMPARE(State().SystemOptions.listIndex(OptionList::ForecastIndexMax), 11);
+    }
+
+    void loadFillsListAndMenus()
+    {
+        setUpLocations(3);
+        State().TrayLocationIndex = 1;
+        SaveAllSettings();
+
+        restart();
+        markMenus();
+        int clicks = 0;
+        State().LocationSelection.Click = [&] { ++clicks; };
+        LoadAllSettings();
+        const WeatherState &s = State();
+        QCOMPARE(s.LocationSelection.items(), (QStringList{"Place 0", "Place 1", "Place 2"}));
+        QCOMPARE(s.LocationSelection.listIndex(), -1);
+        QCOMPARE(clicks, 0);
+        for (int slot = 0; slot < 3; ++slot) {
+            for (const LocationMenuItems *items : {&s.LocationMenuItems.DeleteLocationTitle,
+                                                   &s.LocationMenuItems.EditLocationTitle,
+                                                   &s.LocationMenuItems.TrayLocationTitle}) {
+                QCOMPARE((*items)[slot].Caption, QStringLiteral("Place %1").arg(slot));
+                QVERIFY((*items)[slot].Visible);
+            }
+        }
+        // Slots past the last keep their items; only the tray location is checked.
+        QCOMPARE(s.LocationMenuItems.EditLocationTitle[3].Caption, "untouched");
+        QCOMPARE(s.LocationMenuItems.TrayLocationTitle[0].Checked, false);
+        QCOMPARE(s.LocationMenuItems.TrayLocationTitle[1].Checked, true);
+
+        // Profiles, settings and cached weather all came back.
+        QCOMPARE(s.LocationProfiles[2][Profile::ZipCode], "02132");
+        QCOMPARE(s.TrayLocationIndex, 1);
+        QCOMPARE(s.CurrentObservations[1].ObsTimeLocal, "stamp 1");
+        QCOMPARE(s.HourlyForecasts[2][5].Tf, "72");
+        QCOMPARE(s.AlmanacRecords[0].SunSet, "5:10 PM");
+    }
+
+    void saveShowsMenusOfTitledSlotsOnly()
+    {
+        setUpLocations(1);
+        markMenus();
+        State().LocationMenuItems.TrayLocationTitle[3].Checked = true;
+        SaveAllSettings();
+        const LocationMenus &m = State().LocationMenuItems;
+        for (const LocationMenuItems *items : {&m.DeleteLocationTitle, &m.EditLocationTitle, &m.TrayLocationTitle}) {
+            QCOMPARE((*items)[0].Caption, "Place 0");
+            QVERIFY((*items)[0].Visible);
+            for (int slot = 1; slot < LocationSlots; ++slot) {
+                QCOMPARE((*items)[slot].Caption, "");
+                QVERIFY(!(*items)[slot].Visible);
+            }
+        }
+        QVERIFY(m.TrayLocationTitle[0].Checked);
+        QVERIFY(m.TrayLocationTitle[3].Checked); // other check marks are left as they are
+    }
+
+    void saveBeforeAnyLocationKeepsFirstRun()
+    {
+        SaveAllSettings();
+        restart();
+        LoadAllSettings();
+        QVERIFY(!State().hasLocations());
+    }
+
+    void badWindowPositionDoesNotLoseLocations()
+    {
+        setUpLocations(2);
+        SaveAllSettings();
+        WriteRegistryValue("HKCU", SettingsKeyPath, "Top", "S", "1,5e");
+        WriteRegistryValue("HKCU", SettingsKeyPath, "Left", "S", "left");
+        restart();
+        LoadAllSettings();
+        QVERIFY(State().MainWindowPlacement.Centred);
+        QCOMPARE(State().LocationSelection.items(), (QStringList{"Place 0", "Place 1"}));
+    }
+
+    void damagedCacheStillLoadsTheLists()
+    {
+        setUpLocations(2);
+        SaveAllSettings();
+        QFile::resize(CacheDataFilePath(), 100);
+        restart();
+        LoadAllSettings();
+        QCOMPARE(State().LocationSelection.items(), (QStringList{"Place 0", "Place 1"}));
+        QCOMPARE(State().CurrentObservations[0].ObsTimeLocal, "");
+        QVERIFY(!QFile::exists(CacheDataFilePath()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAllSettings)
+#include "tst_allsettings.moc"
