@@ -1,0 +1,53 @@
+// The helper other tests use: it starts the skyvane-server executable on a free port, drives
+// its switches and reads its log, and stops it.
+
+#include "tests/support/LocalServer.h"
+
+#include <QTest>
+
+class TestLocalServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsAnswersAndStops()
+    {
+        LocalServer server;
+        QVERIFY(server.start({"--clock", "2025-01-15T12:30:00Z"}));
+        QVERIFY(server.port() > 0);
+        QVERIFY(server.hostsUrl().startsWith(server.baseUrl()));
+        int status = 0;
+        const QByteArray hosts = server.get("/skyvane/config/hosts.xml", &status);
+        QCOMPARE(status, 200);
+        QVERIFY(hosts.contains("<version>1.20.00</version>"));
+        QVERIFY(hosts.contains(server.baseUrl().toUtf8() + "/skyvane/data/"));
+
+        QVERIFY(server.control("/_control/version?set=1.10.00"));
+        QVERIFY(server.get("/skyvane/config/hosts.xml").contains("<version>1.10.00</version>"));
+        QVERIFY(server.get("/skyvane/data/forecast.asp?pc=10001&t=xml&d=meta").contains("1/15/2025 12:00:00 PM"));
+        QCOMPARE(server.requestLog(), (QStringList{"/skyvane/config/hosts.xml", "/skyvane/config/hosts.xml",
+                                                   "/skyvane/data/forecast.asp?pc=10001&t=xml&d=meta"}));
+        server.clearLog();
+        QCOMPARE(server.requestLog(), QStringList());
+        QVERIFY(!server.control("/_control/fault?path=nowhere"));
+
+        const int port = server.port();
+        server.stop();
+        QVERIFY(!server.isRunning());
+        LocalServer again;
+        QVERIFY(again.start({"--port", QString::number(port)})); // the later --port wins: the freed port
+        QCOMPARE(again.port(), port);
+    }
+
+    void twoServersDoNotShareAPort()
+    {
+        LocalServer first;
+        QVERIFY(first.start());
+        LocalServer second;
+        QVERIFY(!second.start({"--port", QString::number(first.port())}));
+        QVERIFY(first.control("/_control/reset"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocalServer)
+#include "tst_localserver.moc"
