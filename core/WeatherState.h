@@ -6,6 +6,7 @@
 #include "core/LocationMenus.h"
 #include "core/LocationProfile.h"
 #include "core/OptionsStore.h"
+#include "core/PlayerState.h"
 #include "core/SelectionList.h"
 #include "core/WindowPlacement.h"
 
@@ -139,6 +140,9 @@ struct WeatherState
     HostsTable Hosts;
     QString ProductCatalogueText;
     QString SectorListText;
+
+    // The weather player's values.
+    PlayerState Player;
 
     // True when LocationIndexMax holds a slot, i.e. at least one location is set up.
     bool hasLocations() const;
