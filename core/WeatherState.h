@@ -7,6 +7,7 @@
 #include "core/LocationProfile.h"
 #include "core/OptionsStore.h"
 #include "core/PlayerState.h"
+#include "core/SchedulerState.h"
 #include "core/SelectionList.h"
 #include "core/WindowPlacement.h"
 
@@ -143,6 +144,12 @@ struct WeatherState
 
     // The weather player's values.
     PlayerState Player;
+
+    // The main loop: scheduler counters, alert scrolls, the clock's values.
+    SchedulerCounters Scheduler;
+    AlertScrolls Alerts;
+    ClockState ClockValues;
+    QString LocalRadarView;         // "True" once start-up has run to its end
 
     // True when LocationIndexMax holds a slot, i.e. at least one location is set up.
     bool hasLocations() const;

@@ -1,0 +1,9 @@
+#include "alerts/AlertChecks.h"
+
+void CheckNWSAlerts()
+{
+}
+
+void CheckPersonalAlerts()
+{
+}

@@ -1,0 +1,13 @@
+#include "alerts/ServerMessages.h"
+
+void DownloadServerMessages()
+{
+}
+
+void RotateServerMessages()
+{
+}
+
+void ShowAlertSponsorMessage()
+{
+}

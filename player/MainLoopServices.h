@@ -1,0 +1,113 @@
+#pragma once
+// Everything the start-up sequence, the update timer and the clock reach outside their own
+// logic: downloads, the other subsystems' procedures and the windows. One member per call,
+// named as the program names it. The program binds them to the real procedures and windows
+// (MainFormServices); tests record the calls to check what runs and in which order.
+//
+// Options are not here: the logic reads them from the options store in State().
+
+#include <QString>
+
+// The screen's work area, in pixels.
+struct WorkArea
+{
+    int Top = 0;
+    int Height = 0;
+    int Width = 0;
+};
+
+class MainLoopServices
+{
+public:
+    virtual ~MainLoopServices() = default;
+
+    // --- Start-up ---------------------------------------------------------------------
+    // Another copy of the program runs: it has been asked to come to the front.
+    virtual bool AnotherInstanceRuns() = 0;
+    // Sets AppPath to the install folder and lays out its folders and resources.
+    virtual void SetAppPath() = 0;
+    virtual bool IsSmallFonts() = 0;
+    virtual void ShowSystemFontForm() = 0;
+    virtual void CheckServer(int Mode) = 0;
+    // MakeWindowRegion with 800, 590, 1, 1, 0, 0, applied to the main window with redraw.
+    virtual void ShapeMainWindow() = 0;
+    // Creates MainWindowStyle and TickerWindowStyle and attaches them to their windows.
+    virtual void AttachWindowStyles() = 0;
+    virtual void LoadAllSettings() = 0;
+    virtual void SaveAllSettings() = 0;
+    virtual void SendUserProfile() = 0;
+    // The first-run setup wizard (slot 0) or the wizard for a new location.
+    virtual void AddLocation(int Slot) = 0;
+    // Ends the program at once; nothing is saved.
+    virtual void EndProgram() = 0;
+
+    // The progress window InitializingForm.
+    virtual void SetProgressMax(int Max) = 0;
+    virtual void SetProgressValue(int Value) = 0;
+    virtual void SetSoftwareStatus(const QString &Text) = 0;
+    virtual void ShowProgressWindow() = 0;
+    virtual void HideProgressWindow() = 0;
+
+    // Downloads and their processing.
+    virtual void GetServerMeta() = 0;
+    virtual void GetProductList() = 0;
+    virtual void GetSectorList() = 0;
+    virtual void DownloadCurrentConditions() = 0;
+    virtual void DownloadForecasts(int Mode) = 0;
+    virtual void DownloadNexradImages(int Mode) = 0;
+    virtual void PurgeTempFiles() = 0;
+    virtual void GetPeriod(int Mode) = 0;
+    virtual void GetAlmanac() = 0;
+    virtual void CurrentConditions() = 0;
+    virtual void SetTickerHourIndex() = 0;
+
+    // Alerts and server messages.
+    virtual void DownloadServerMessages() = 0;
+    virtual void RotateServerMessages() = 0;
+    virtual void ShowAlertSponsorMessage() = 0;
+    virtual void CheckNWSAlerts() = 0;
+    virtual void CheckPersonalAlerts() = 0;
+
+    // The main window.
+    virtual void GetAvailableCategories() = 0;
+    // Sets LocationSelection's list index, which runs the location change.
+    virtual void SetLocationSelectionIndex(int Index) = 0;
+    virtual void ShowMainWindow() = 0;
+    virtual void EnableClock() = 0;
+    virtual void EnableUpdateTimer() = 0;
+    virtual bool ImageForwardTimerEnabled() = 0;
+    virtual QString CategorySelectionText() = 0;
+    virtual QString ProductSelectionText() = 0;
+    virtual void ProductSelection_Click() = 0;
+    virtual int TimeSelectionListCount() = 0;
+    virtual QString TimeSelectionText() = 0;
+    virtual void ThumbnailDisplay(const QString &Prefix, const QString &Site) = 0;
+    virtual void NexradLoad(const QString &Prefix, const QString &Site) = 0;
+    virtual void SetChannelEnabled(bool Enabled) = 0;
+    virtual void SetTimeValue(const QString &Text) = 0;
+    virtual void TornadoButtonState(const QString &Enabled, const QString &Visible, const QString &Picture) = 0;
+    virtual void ThunderstormButtonState(const QString &Enabled, const QString &Visible, const QString &Picture) = 0;
+    virtual void FloodButtonState(const QString &Enabled, const QString &Visible, const QString &Picture) = 0;
+    virtual void PersonalButtonState(const QString &Enabled, const QString &Visible, const QString &Picture) = 0;
+
+    // The weather player's values (product selection).
+    virtual QString ProductName() = 0;
+    virtual void SetProductName(const QString &Name) = 0;
+    virtual void SetProductTitle(const QString &Title) = 0;
+    virtual void SetFrameOffset(int Offset) = 0;
+    virtual void SetTimeIndexMax(int Index) = 0;
+
+    // The ticker window TickerForm and its view Ticker.
+    virtual WorkArea SysInfoWorkArea() = 0;
+    virtual void SetTickerText(const QString &Html) = 0;
+    // Width and height of the window and its view, in pixels.
+    virtual void SetTickerSize(int Width, int Height) = 0;
+    virtual int TickerHeight() = 0;
+    virtual void MoveTicker(int Top, int Left) = 0;
+    virtual bool TickerVisible() = 0;
+    virtual void ShowTicker() = 0;
+    virtual void HideTicker() = 0;
+    virtual void SetTickerTopMost(bool TopMost) = 0;
+    // One step of the ticker's page rotation.
+    virtual void TickerDisplay() = 0;
+};

@@ -1,0 +1,215 @@
+#include "player/UpdateScheduler.h"
+
+#include "core/IconPath.h"
+#include "core/LocationTime.h"
+#include "core/Numbers.h"
+#include "core/RuntimeError.h"
+#include "core/SkyTables.h"
+#include "core/WeatherState.h"
+#include "player/MainLoopServices.h"
+#include "player/TickerDocking.h"
+
+#include <QLocale>
+
+namespace {
+
+int ListPeriod(OptionList list)
+{
+    return static_cast<int>(NumericValue(State().SystemOptions.selectedText(list))) * 60;
+}
+
+bool OptionOn(OptionBox box)
+{
+    return State().SystemOptions.value(box) == 1;
+}
+
+const LocationProfile &CurrentLocation()
+{
+    const WeatherState &state = State();
+    CheckIndex(state.LocationIndex, LocationSlots, "LocationProfiles");
+    return state.LocationProfiles[static_cast<size_t>(state.LocationIndex)];
+}
+
+// Sets an alert button from its alert text: lit when there is a text, greyed out when not.
+template <typename Setter>
+void SetAlertButton(const QString &alertText, const QString &kind, Setter &&setter)
+{
+    if (!alertText.isEmpty())
+        setter(QStringLiteral("True"), QString(), IconPath(kind + QStringLiteral("s.gif")));
+    else
+        setter(QStringLiteral("False"), QString(), IconPath(kind + QStringLiteral("d.gif")));
+}
+
+void EndNWSScroll(MainLoopServices &s)
+{
+    AlertScrolls &alerts = State().Alerts;
+    alerts.NWSScrollActive = 0;
+    alerts.NWSScrollElapsed = 0;
+    alerts.NWSScrollDuration = 0;
+    if (!OptionOn(OptionBox::ShowTicker))
+        s.HideTicker();
+    SetAlertButton(alerts.TornadoAlertText, QStringLiteral("tornado"),
+                   [&](const QString &e, const QString &v, const QString &p) { s.TornadoButtonState(e, v, p); });
+    SetAlertButton(alerts.ThunderstormAlertText, QStringLiteral("tstorm"),
+                   [&](const QString &e, const QString &v, const QString &p) { s.ThunderstormButtonState(e, v, p); });
+    SetAlertButton(alerts.FloodAlertText, QStringLiteral("flood"),
+                   [&](const QString &e, const QString &v, const QString &p) { s.FloodButtonState(e, v, p); });
+    s.ShowAlertSponsorMessage();
+}
+
+void EndPersonalScroll(MainLoopServices &s)
+{
+    AlertScrolls &alerts = State().Alerts;
+    alerts.PersonalScrollActive = 0;
+    alerts.PersonalScrollElapsed = 0;
+    alerts.PersonalScrollDuration = 0;
+    if (!OptionOn(OptionBox::ShowTicker))
+        s.HideTicker();
+    s.PersonalButtonState(QStringLiteral("True"), QString(), IconPath(QStringLiteral("personals.gif")));
+}
+
+void NWSBulletinsAndScrolls(MainLoopServices &s)
+{
+    SchedulerCounters &counters = State().Scheduler;
+    AlertScrolls &alerts = State().Alerts;
+    counters.NWSElapsed += UpdateTickSeconds;
+    if (counters.NWSElapsed >= NWSPeriod() && alerts.NWSScrollActive == 0) {
+        counters.NWSElapsed = 0;
+        s.CheckNWSAlerts();
+    } else if (alerts.NWSScrollActive == 1) {
+        alerts.NWSScrollElapsed += UpdateTickSeconds;
+        if (alerts.NWSScrollElapsed >= alerts.NWSScrollDuration)
+            EndNWSScroll(s);
+    }
+    if (alerts.PersonalScrollActive == 1) {
+        alerts.PersonalScrollElapsed += UpdateTickSeconds;
+        if (alerts.PersonalScrollElapsed >= alerts.PersonalScrollDuration)
+            EndPersonalScroll(s);
+    }
+}
+
+void ServerMessages(MainLoopServices &s)
+{
+    SchedulerCounters &counters = State().Scheduler;
+    counters.MessageElapsed += UpdateTickSeconds;
+    if (counters.MessageElapsed >= MessagePeriod()) {
+        counters.MessageElapsed = 0;
+        s.DownloadServerMessages();
+    }
+    s.RotateServerMessages();
+}
+
+void Radar(MainLoopServices &s)
+{
+    SchedulerCounters &counters = State().Scheduler;
+    counters.NexradElapsed += UpdateTickSeconds;
+    if (counters.NexradElapsed < NexradPeriod())
+        return;
+    counters.NexradElapsed = 0;
+    s.DownloadNexradImages(0);
+    const QString prefix = QStringLiteral("nexr");
+    const QString site = CurrentLocation()[Profile::NEXRADLocation].toLower();
+    s.ThumbnailDisplay(prefix, site);
+    if (s.CategorySelectionText() == QLatin1String("NEXRAD Radar")) {
+        s.NexradLoad(prefix, site);
+        s.SetFrameOffset(0);
+        s.SetTimeIndexMax(s.TimeSelectionListCount() - 1);
+        s.SetProductTitle(s.ProductName() + QLatin1Char(' ') + s.TimeSelectionText());
+    }
+}
+
+void CurrentConditionsRefresh(MainLoopServices &s)
+{
+    SchedulerCounters &counters = State().Scheduler;
+    counters.CurrentConditionsElapsed += UpdateTickSeconds;
+    if (counters.CurrentConditionsElapsed < CurrentConditionsPeriod())
+        return;
+    counters.CurrentConditionsElapsed = 0;
+    s.GetServerMeta();
+    s.DownloadCurrentConditions();
+    s.CurrentConditions();
+    s.SetTickerHourIndex();
+    // The entry is "001 Name": a text too short to hold the number and the blank cannot give
+    // a name, and ends the tick here.
+    const QString entry = s.ProductSelectionText();
+    if (entry.size() < 4)
+        throw RuntimeError(QStringLiteral("product entry too short: \"%1\"").arg(entry));
+    s.SetProductName(entry.mid(4));
+    if (s.ProductName() == QLatin1String("Hourly Planner"))
+        s.ProductSelection_Click();
+}
+
+void Forecasts(MainLoopServices &s)
+{
+    SchedulerCounters &counters = State().Scheduler;
+    counters.ForecastElapsed += UpdateTickSeconds;
+    if (counters.ForecastElapsed < ForecastPeriod())
+        return;
+    counters.ForecastElapsed = 0;
+    s.GetServerMeta();
+    if (State().ModelLocal == State().ModelServer)
+        return;
+    // A new model run is out.
+    s.SendUserProfile();
+    s.CheckServer(1);
+    s.GetSectorList();
+    s.GetProductList();
+    s.DownloadForecasts(0);
+    s.GetPeriod(0);
+    s.GetAlmanac();
+    s.CheckPersonalAlerts();
+    // A playing loop keeps its lists; they are rebuilt at the next model run it does not see.
+    if (!s.ImageForwardTimerEnabled())
+        s.GetAvailableCategories();
+}
+
+} // namespace
+
+int NWSPeriod() { return ListPeriod(OptionList::NWSIndexMax); }
+int NexradPeriod() { return ListPeriod(OptionList::NexradIndexMax); }
+int CurrentConditionsPeriod() { return ListPeriod(OptionList::CurrentConditionsIndexMax); }
+int ForecastPeriod() { return ListPeriod(OptionList::ForecastIndexMax); }
+
+int MessagePeriod()
+{
+    return static_cast<int>(NumericValue(State().Hosts.MessageInterval));
+}
+
+void UpdateTimer_Timer(MainLoopServices &services)
+{
+    EndsSilently([&] {
+        services.PurgeTempFiles();
+        NWSBulletinsAndScrolls(services);
+        ServerMessages(services);
+        Radar(services);
+        CurrentConditionsRefresh(services);
+        Forecasts(services);
+    });
+}
+
+QString LocalTimeText(const LocationProfile &profile, const QDateTime &moment)
+{
+    // The location's own zone and daylight flag as they hold now, not the PC's.
+    const int dst = EffectiveDst(profile, moment);
+    const double zone = NumericValue(profile[Profile::TimeZone]);
+    const QDateTime local = LocationTime(profile, moment);
+    return QStringLiteral("Local Time: ") + QLocale::c().toString(local.time(), QStringLiteral("h:mm:ss AP"))
+        + QLatin1Char(' ') + GetTimeZone(zone + dst, dst);
+}
+
+void Clock_Timer(MainLoopServices &services)
+{
+    EndsSilently([&] {
+        ClockState &clock = State().ClockValues;
+        clock.ChannelCounter += 1;
+        if (clock.ChannelCounter >= 3) {
+            clock.ChannelCounter = 3;
+            services.SetChannelEnabled(false);
+        }
+        const AlertScrolls &alerts = State().Alerts;
+        if (services.TickerVisible() && alerts.NWSScrollActive == 0 && alerts.PersonalScrollActive == 0)
+            services.TickerDisplay();
+        services.SetTimeValue(LocalTimeText(CurrentLocation(), Clock::now()));
+        RedockTickerWhenWorkAreaMoved(services);
+    });
+}

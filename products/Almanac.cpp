@@ -1,0 +1,5 @@
+#include "products/Almanac.h"
+
+void GetAlmanac()
+{
+}

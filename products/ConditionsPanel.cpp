@@ -1,0 +1,5 @@
+#include "products/ConditionsPanel.h"
+
+void CurrentConditions()
+{
+}

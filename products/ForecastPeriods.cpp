@@ -1,0 +1,9 @@
+#include "products/ForecastPeriods.h"
+
+void GetPeriod(int)
+{
+}
+
+void SetTickerHourIndex()
+{
+}

@@ -1,0 +1,5 @@
+#include "setup/SetupWizard.h"
+
+void AddLocation(int)
+{
+}

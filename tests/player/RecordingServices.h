@@ -1,0 +1,134 @@
+#pragma once
+// A MainLoopServices that records every call as one line ("CheckServer(0)", "Value=3",
+// "Status=saving") and answers the window questions from plain fields. A call named in
+// `failAt` raises a run-time error instead, as a failing procedure would.
+
+#include "core/RuntimeError.h"
+#include "player/MainLoopServices.h"
+
+#include <QStringList>
+
+class RecordingServices : public MainLoopServices
+{
+public:
+    QStringList calls;
+    QString failAt;
+
+    bool anotherInstance = false;
+    bool smallFonts = true;
+    bool imageForwardTimer = false;
+    bool tickerVisible = false;
+    int tickerHeight = 35;
+    WorkArea workArea{0, 1000, 1280};
+    QString categoryText;
+    QString productText = QStringLiteral("001 Current Temperatures");
+    QString productName;
+    QStringList timeEntries{QStringLiteral("12:00 PM")};
+    // What the ticker window was last given.
+    int tickerTop = -1, tickerLeft = -1, tickerWidth = -1, tickerHeightSet = -1;
+    QString tickerText;
+    QString timeValue;
+
+    // The calls whose names start with `prefix`, in order.
+    QStringList callsNamed(const QString &prefix) const
+    {
+        QStringList out;
+        for (const QString &c : calls)
+            if (c.startsWith(prefix))
+                out << c;
+        return out;
+    }
+
+    bool AnotherInstanceRuns() override { log("AnotherInstanceRuns"); return anotherInstance; }
+    void SetAppPath() override { log("SetAppPath"); }
+    bool IsSmallFonts() override { log("IsSmallFonts"); return smallFonts; }
+    void ShowSystemFontForm() override { log("ShowSystemFontForm"); }
+    void CheckServer(int Mode) override { log(QStringLiteral("CheckServer(%1)").arg(Mode)); }
+    void ShapeMainWindow() override { log("ShapeMainWindow"); }
+    void AttachWindowStyles() override { log("AttachWindowStyles"); }
+    void LoadAllSettings() override { log("LoadAllSettings"); }
+    void SaveAllSettings() override { log("SaveAllSettings"); }
+    void SendUserProfile() override { log("SendUserProfile"); }
+    void AddLocation(int Slot) override { log(QStringLiteral("AddLocation(%1)").arg(Slot)); }
+    void EndProgram() override { log("EndProgram"); }
+    void SetProgressMax(int Max) override { log(QStringLiteral("Max=%1").arg(Max)); }
+    void SetProgressValue(int Value) override { log(QStringLiteral("Value=%1").arg(Value)); }
+    void SetSoftwareStatus(const QString &Text) override { log(QStringLiteral("Status=") + Text); }
+    void ShowProgressWindow() override { log("ShowProgressWindow"); }
+    void HideProgressWindow() override { log("HideProgressWindow"); }
+    void GetServerMeta() override { log("GetServerMeta"); }
+    void GetProductList() override { log("GetProductList"); }
+    void GetSectorList() override { log("GetSectorList"); }
+    void DownloadCurrentConditions() override { log("DownloadCurrentConditions"); }
+    void DownloadForecasts(int Mode) override { log(QStringLiteral("DownloadForecasts(%1)").arg(Mode)); }
+    void DownloadNexradImages(int Mode) override { log(QStringLiteral("DownloadNexradImages(%1)").arg(Mode)); }
+    void PurgeTempFiles() override { log("PurgeTempFiles"); }
+    void GetPeriod(int Mode) override { log(QStringLiteral("GetPeriod(%1)").arg(Mode)); }
+    void GetAlmanac() override { log("GetAlmanac"); }
+    void CurrentConditions() override { log("CurrentConditions"); }
+    void SetTickerHourIndex() override { log("SetTickerHourIndex"); }
+    void DownloadServerMessages() override { log("DownloadServerMessages"); }
+    void RotateServerMessages() override { log("RotateServerMessages"); }
+    void ShowAlertSponsorMessage() override { log("ShowAlertSponsorMessage"); }
+    void CheckNWSAlerts() override { log("CheckNWSAlerts"); }
+    void CheckPersonalAlerts() override { log("CheckPersonalAlerts"); }
+    void GetAvailableCategories() override { log("GetAvailableCategories"); }
+    void SetLocationSelectionIndex(int Index) override { log(QStringLiteral("LocationSelection=%1").arg(Index)); }
+    void ShowMainWindow() override { log("ShowMainWindow"); }
+    void EnableClock() override { log("EnableClock"); }
+    void EnableUpdateTimer() override { log("EnableUpdateTimer"); }
+    bool ImageForwardTimerEnabled() override { return imageForwardTimer; }
+    QString CategorySelectionText() override { return categoryText; }
+    QString ProductSelectionText() override { return productText; }
+    void ProductSelection_Click() override { log("ProductSelection_Click"); }
+    int TimeSelectionListCount() override { return static_cast<int>(timeEntries.size()); }
+    QString TimeSelectionText() override { return timeEntries.value(0); }
+    void ThumbnailDisplay(const QString &Prefix, const QString &Site) override
+    {
+        log(QStringLiteral("ThumbnailDisplay(%1,%2)").arg(Prefix, Site));
+    }
+    void NexradLoad(const QString &Prefix, const QString &Site) override
+    {
+        log(QStringLiteral("NexradLoad(%1,%2)").arg(Prefix, Site));
+    }
+    void SetChannelEnabled(bool Enabled) override { log(QStringLiteral("Channel=") + (Enabled ? "true" : "false")); }
+    void SetTimeValue(const QString &Text) override { timeValue = Text; }
+    void TornadoButtonState(const QString &E, const QString &V, const QString &P) override { button("Tornado", E, V, P); }
+    void ThunderstormButtonState(const QString &E, const QString &V, const QString &P) override { button("Thunderstorm", E, V, P); }
+    void FloodButtonState(const QString &E, const QString &V, const QString &P) override { button("Flood", E, V, P); }
+    void PersonalButtonState(const QString &E, const QString &V, const QString &P) override { button("Personal", E, V, P); }
+    QString ProductName() override { return productName; }
+    void SetProductName(const QString &Name) override { productName = Name; log(QStringLiteral("ProductName=") + Name); }
+    void SetProductTitle(const QString &Title) override { log(QStringLiteral("ProductTitle=") + Title); }
+    void SetFrameOffset(int Offset) override { log(QStringLiteral("FrameOffset=%1").arg(Offset)); }
+    void SetTimeIndexMax(int Index) override { log(QStringLiteral("TimeIndexMax=%1").arg(Index)); }
+    WorkArea SysInfoWorkArea() override { return workArea; }
+    void SetTickerText(const QString &Html) override { tickerText = Html; log("TickerText"); }
+    void SetTickerSize(int Width, int Height) override { tickerWidth = Width; tickerHeightSet = Height; }
+    int TickerHeight() override { return tickerHeight; }
+    void MoveTicker(int Top, int Left) override
+    {
+        tickerTop = Top;
+        tickerLeft = Left;
+        log(QStringLiteral("MoveTicker(%1,%2)").arg(Top).arg(Left));
+    }
+    bool TickerVisible() override { return tickerVisible; }
+    void ShowTicker() override { tickerVisible = true; log("ShowTicker"); }
+    void HideTicker() override { tickerVisible = false; log("HideTicker"); }
+    void SetTickerTopMost(bool TopMost) override { log(QStringLiteral("TopMost=") + (TopMost ? "true" : "false")); }
+    void TickerDisplay() override { log("TickerDisplay"); }
+
+private:
+    void log(const QString &call)
+    {
+        calls << call;
+        if (!failAt.isEmpty() && call == failAt)
+            throw RuntimeError(QStringLiteral("failing at ") + call);
+    }
+    void log(const char *call) { log(QString::fromLatin1(call)); }
+    void button(const char *kind, const QString &e, const QString &v, const QString &p)
+    {
+        const QString file = p.section(QLatin1Char('/'), -2);
+        log(QStringLiteral("%1Button(%2,%3,%4)").arg(QLatin1String(kind), e, v, file));
+    }
+};

@@ -1,0 +1,174 @@
+// The start-up sequence: its paths, the 13 steps of the chain with their texts, the ticker,
+// the timers and the failure path.
+
+#include "RecordingServices.h"
+
+#include "core/CacheDataFile.h"
+#include "core/WeatherState.h"
+#include "player/StartUp.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void TwoLocations()
+{
+    State().LocationIndexMax = QStringLiteral("1");
+    State().LocationIndex = 0;
+}
+
+} // namespace
+
+class TestStartUp : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { State().reset(); }
+
+    void chainRunsItsThirteenSteps()
+    {
+        TwoLocations();
+        RecordingServices services;
+        Form_Load(services);
+        const QStringList expected{
+            "AnotherInstanceRuns", "SetAppPath", "IsSmallFonts", "CheckServer(0)", "ShapeMainWindow",
+            "AttachWindowStyles", "LoadAllSettings", "TickerText", "MoveTicker(965,0)", "SendUserProfile",
+            "Max=13", "Value=0", "ShowProgressWindow",
+            "Value=0", "Status=connecting to Skyvane Server", "GetServerMeta", "GetProductList",
+            "Value=1", "Status=receiving sector data", "GetSectorList",
+            "Value=2", "Status=receiving current conditions", "DownloadCurrentConditions",
+            "Value=3", "Status=receiving forecasts", "DownloadForecasts(0)",
+            "Value=4", "Status=processing forecasts", "GetPeriod(0)",
+            "Value=5", "Status=processing almanac", "GetAlmanac",
+            "Value=6", "Status=receiving NEXRAD radar", "DownloadNexradImages(0)",
+            "Value=7", "Status=updating products", "GetAvailableCategories",
+            "Value=8", "DownloadServerMessages", "RotateServerMessages", "Status=saving", "SaveAllSettings",
+            "Value=9", "Status=updating display", "LocationSelection=0",
+            "Value=10", "Status=receiving sponsor", "ShowMainWindow",
+            "Value=11", "Status=checking warnings", "CheckNWSAlerts",
+            "Value=12", "Status=checking personal forecast alerts", "CheckPersonalAlerts",
+            "Value=13",
+            "TickerDisplay", "EnableClock", "EnableUpdateTimer",
+            "HideProgressWindow", "Value=0",
+        };
+        QCOMPARE(services.calls, expected);
+        QCOMPARE(services.tickerText, QStringLiteral("<html><body bgcolor='000000' topmargin='0' leftmargin='0' "
+                                                     "marginheight='0' marginwidth='0'></body></html>"));
+        QCOMPARE(State().LocalRadarView, QStringLiteral("True"));
+        QCOMPARE(State().ClockValues.TickerLocation, 0);
+        QCOMPARE(State().ClockValues.DockedWorkAreaHeight, 1000);
+    }
+
+    void firstRunOpensTheWizardOnly()
+    {
+        RecordingServices services;
+        Form_Load(services);
+        const QStringList expected{
+            "AnotherInstanceRuns", "SetAppPath", "IsSmallFonts", "CheckServer(0)", "ShapeMainWindow",
+            "AttachWindowStyles", "LoadAllSettings", "TickerText", "MoveTicker(965,0)", "SendUserProfile",
+            "AddLocation(0)", "HideProgressWindow", "Value=0",
+        };
+        QCOMPARE(services.calls, expected);
+        QCOMPARE(State().LocalRadarView, QStringLiteral("True"));
+    }
+
+    void otherResolutionShowsOnlyTheNotice()
+    {
+        TwoLocations();
+        RecordingServices services;
+        services.smallFonts = false;
+        Form_Load(services);
+        QCOMPARE(services.calls, (QStringList{"AnotherInstanceRuns", "SetAppPath", "IsSmallFonts",
+                                              "ShowSystemFontForm", "HideProgressWindow", "Value=0"}));
+        QCOMPARE(State().LocalRadarView, QStringLiteral("True"));
+    }
+
+    void secondCopyEndsAtOnce()
+    {
+        TwoLocations();
+        RecordingServices services;
+        services.anotherInstance = true;
+        Form_Load(services);
+        QCOMPARE(services.calls, (QStringList{"AnotherInstanceRuns", "EndProgram"}));
+        QVERIFY(State().LocalRadarView.isEmpty());
+    }
+
+    void tickerAfterTheChain_data()
+    {
+        QTest::addColumn<int>("showTicker");
+        QTest::addColumn<int>("alwaysOnTop");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("hidden") << 0 << 0 << QStringList{};
+        QTest::newRow("hidden, on top") << 0 << 1 << QStringList{};
+        QTest::newRow("shown") << 1 << 0 << QStringList{"ShowTicker"};
+        QTest::newRow("shown, on top") << 1 << 1 << QStringList{"ShowTicker", "TopMost=true"};
+    }
+    void tickerAfterTheChain()
+    {
+        QFETCH(int, showTicker);
+        QFETCH(int, alwaysOnTop);
+        QFETCH(QStringList, calls);
+        TwoLocations();
+        State().SystemOptions.setValue(OptionBox::ShowTicker, showTicker);
+        State().SystemOptions.setValue(OptionBox::AlwaysOnTop, alwaysOnTop);
+        RecordingServices services;
+        Form_Load(services);
+        QCOMPARE(services.callsNamed("ShowTicker") + services.callsNamed("TopMost"), calls);
+        // AlwaysOnTop docks the ticker at the bottom.
+        QCOMPARE(services.tickerTop, 965);
+    }
+
+    void tickerDocksAtTheTop()
+    {
+        TwoLocations();
+        State().SystemOptions.setValue(OptionBox::TopScreenPosition, 1);
+        RecordingServices services;
+        services.workArea = {30, 994, 1024};
+        Form_Load(services);
+        QCOMPARE(services.tickerTop, 30);
+        QCOMPARE(services.tickerLeft, 0);
+        QCOMPARE(services.tickerWidth, 1024);
+        QCOMPARE(State().ClockValues.DockedWorkAreaTop, 30);
+    }
+
+    void runningScrollSkipsTheFirstTickerPage()
+    {
+        TwoLocations();
+        State().Alerts.NWSScrollActive = 1;
+        RecordingServices services;
+        Form_Load(services);
+        QVERIFY(!services.calls.contains("TickerDisplay"));
+        QVERIFY(services.calls.contains("EnableUpdateTimer"));
+    }
+
+    void failureDeletesTheCacheAndEnds_data()
+    {
+        QTest::addColumn<QString>("failAt");
+        QTest::newRow("loading the settings") << "LoadAllSettings";
+        QTest::newRow("choosing the location") << "LocationSelection=0";
+        QTest::newRow("showing the window") << "ShowMainWindow";
+    }
+    void failureDeletesTheCacheAndEnds()
+    {
+        QFETCH(QString, failAt);
+        QTemporaryDir app;
+        TwoLocations();
+        State().AppPath = app.path();
+        QFile cache(CacheDataFilePath());
+        QVERIFY(cache.open(QIODevice::WriteOnly));
+        cache.write("stale\r\n");
+        cache.close();
+        RecordingServices services;
+        services.failAt = failAt;
+        Form_Load(services);
+        QVERIFY(!QFile::exists(CacheDataFilePath()));
+        QCOMPARE(services.calls.mid(services.calls.indexOf(failAt)), (QStringList{failAt, "EndProgram"}));
+        QVERIFY(!services.calls.contains("EnableClock"));
+        QVERIFY(State().LocalRadarView.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartUp)
+#include "tst_startup.moc"
