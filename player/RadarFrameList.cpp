@@ -3,51 +3,26 @@
 #include "core/DateText.h"
 #include "core/LocationTime.h"
 #include "core/Numbers.h"
-#include "core/PlainFileName.h"
+#include "core/RadarFrames.h"
 #include "core/RuntimeError.h"
 #include "core/SkyTables.h"
 #include "core/TimeHelpers.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace {
 
-constexpr int SitePrefixLength = 9;
-
-struct Frame
+// The site's frame names in `folder`, oldest first, unreadable stamps first.
+QStringList SiteFrames(const QString &folder, const QString &Prefix, const QString &Site)
 {
-    QString Name;
-    QDateTime Gmt;
-};
-
-QString SitePrefix(const QString &Prefix, const QString &Site)
-{
-    return Prefix + QLatin1Char('.') + Site;
-}
-
-// The names of the site's frames in the folder, in name order.
-QStringList SiteFrameNames(const QString &folder, const QString &Prefix, const QString &Site)
-{
-    QStringList names;
-    if (!IsRadarFramePrefix(Prefix, Site))
-        return names;
-    const QString prefix = SitePrefix(Prefix, Site);
-    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
-    for (const QString &name : files) {
-        if (name.left(SitePrefixLength) == prefix)
-            names.append(name);
-    }
-    return names;
-}
-
-void OldestFirst(std::vector<Frame> &frames)
-{
-    std::stable_sort(frames.begin(), frames.end(), [](const Frame &a, const Frame &b) { return a.Gmt < b.Gmt; });
+    if (!IsRadarFrameSite(Prefix, Site))
+        return {};
+    QStringList names = QDir(folder).entryList(QDir::Files, QDir::Unsorted);
+    std::sort(names.begin(), names.end());
+    return RadarFramesInTimeOrder(names, Site);
 }
 
 QString TwoDigits(int value)
@@ -57,9 +32,9 @@ QString TwoDigits(int value)
 
 } // namespace
 
-bool IsRadarFramePrefix(const QString &Prefix, const QString &Site)
+bool IsRadarFrameSite(const QString &Prefix, const QString &Site)
 {
-    return IsPlainFileName(Prefix) && IsPlainFileName(Site);
+    return Prefix == QLatin1String("nexr") && IsRadarSiteCode(Site);
 }
 
 QString RadarFrameLabel(const QDateTime &frameGmt, const LocationProfile &profile)
@@ -83,28 +58,6 @@ QDateTime RadarFrameGmtOfLabel(const QString &label, const LocationProfile &prof
     return local.addSecs(-std::llround(offsetHours * 3600.0));
 }
 
-QString RadarFrameFileName(const QString &Prefix, const QString &Site, const QDateTime &frameGmt)
-{
-    const QDate d = frameGmt.date();
-    const QTime t = frameGmt.time();
-    return SitePrefix(Prefix, Site) + QLatin1Char('.') + TwoDigits(d.month()) + TwoDigits(d.day())
-        + QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0')) + TwoDigits(t.hour()) + TwoDigits(t.minute())
-        + QStringLiteral(".png");
-}
-
-QDateTime RadarFrameStampTime(const QString &name)
-{
-    static const QRegularExpression digits(QStringLiteral("^\\d{12}$"));
-    const QString stamp = name.mid(10, 12);
-    if (digits.match(stamp).hasMatch()) {
-        const QDate date(stamp.mid(4, 4).toInt(), stamp.mid(0, 2).toInt(), stamp.mid(2, 2).toInt());
-        const QTime time(stamp.mid(8, 2).toInt(), stamp.mid(10, 2).toInt());
-        if (date.isValid() && time.isValid())
-            return DateValueOf(date, time);
-    }
-    throw RuntimeError(QStringLiteral("type mismatch: \"%1\" holds no frame time").arg(name));
-}
-
 QDateTime RadarGmtNow()
 {
     QString gmt;
@@ -118,32 +71,22 @@ void ListRecentRadarFrames(const QString &folder, const QString &Prefix, const Q
                            const LocationProfile &profile, const QDateTime &gmtNow,
                            const std::function<void(const QString &label)> &append)
 {
-    std::vector<Frame> frames;
-    for (const QString &name : SiteFrameNames(folder, Prefix, Site))
-        frames.push_back({name, RadarFrameStampTime(name)});
-    OldestFirst(frames);
-
+    const QStringList frames = SiteFrames(folder, Prefix, Site);
     const QDir dir(folder);
-    for (const Frame &frame : frames) {
-        const qint64 ageMinutes = frame.Gmt.secsTo(gmtNow) / 60;
-        if (ageMinutes <= RadarFrameListMinutes) {
-            append(RadarFrameLabel(frame.Gmt, profile));
-        } else if (!QFile::remove(dir.filePath(frame.Name))) {
-            throw RuntimeError(QStringLiteral("cannot delete %1").arg(frame.Name));
-        }
+    for (const QString &name : frames) {
+        const QDateTime frameGmt = RadarFrameTime(name);
+        if (frameGmt.secsTo(gmtNow) / 60 <= RadarFrameExpiryMinutes)
+            append(RadarFrameLabel(frameGmt, profile));
+        else if (!QFile::remove(dir.filePath(name)))
+            throw RuntimeError(QStringLiteral("cannot delete %1").arg(name));
     }
 }
 
 QString NewestRadarFrame(const QString &folder, const QString &Prefix, const QString &Site)
 {
-    std::vector<Frame> frames;
-    for (const QString &name : SiteFrameNames(folder, Prefix, Site)) {
-        QDateTime gmt;
-        if (EndsSilently([&] { gmt = RadarFrameStampTime(name); }))
-            frames.push_back({name, gmt});
-    }
-    if (frames.empty())
+    const QStringList frames = SiteFrames(folder, Prefix, Site);
+    // Unreadable stamps sort first, so the last name is a readable one when there is any.
+    if (frames.isEmpty() || !EndsSilently([&] { RadarFrameTime(frames.last()); }))
         return QString();
-    OldestFirst(frames);
-    return QDir(folder).filePath(frames.back().Name);
+    return QDir(folder).filePath(frames.last());
 }

@@ -1,4 +1,5 @@
 #include "core/DateText.h"
+#include "core/RadarFrames.h"
 #include "core/RuntimeError.h"
 #include "platform/Clock.h"
 #include "player/RadarFrameList.h"
@@ -80,8 +81,7 @@ private slots:
         const LocationProfile chicago = Place("-6", "1");
         const QDateTime gmt = RadarFrameGmtOfLabel(QStringLiteral("04:30 PM CDT 06/14/24"), chicago);
         QCOMPARE(gmt, Gmt(2024, 6, 14, 21, 30));
-        QCOMPARE(RadarFrameFileName("nexr", "klot", gmt), QStringLiteral("nexr.klot.061420242130.png"));
-        QCOMPARE(RadarFrameFileName("nexr", "klot", Gmt(2025, 1, 2, 3, 4)), QStringLiteral("nexr.klot.010220250304.png"));
+        QCOMPARE(RadarFrameName("klot", RadarStamp(gmt), "png"), QStringLiteral("nexr.klot.061420242130.png"));
     }
 
     void badLabels_data()
@@ -95,27 +95,6 @@ private slots:
     {
         QFETCH(QString, label);
         QVERIFY_THROWS_EXCEPTION(RuntimeError, RadarFrameGmtOfLabel(label, Place("-6", "1")));
-    }
-
-    void stampTimes_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QDateTime>("gmt");
-        QTest::newRow("png") << "nexr.klot.061420242130.png" << Gmt(2024, 6, 14, 21, 30);
-        QTest::newRow("gif left by a failed conversion") << "nexr.klot.123120242359.gif" << Gmt(2024, 12, 31, 23, 59);
-        QTest::newRow("letters") << "nexr.klot.06142024ab30.png" << QDateTime();
-        QTest::newRow("13th month") << "nexr.klot.131420242130.png" << QDateTime();
-        QTest::newRow("hour 24") << "nexr.klot.061420242430.png" << QDateTime();
-        QTest::newRow("short") << "nexr.klot.png" << QDateTime();
-    }
-    void stampTimes()
-    {
-        QFETCH(QString, name);
-        QFETCH(QDateTime, gmt);
-        if (gmt.isValid())
-            QCOMPARE(RadarFrameStampTime(name), gmt);
-        else
-            QVERIFY_THROWS_EXCEPTION(RuntimeError, RadarFrameStampTime(name));
     }
 
     // 180 minutes old is listed, 181 deleted; later stamps are listed; other sites and other
@@ -188,6 +167,7 @@ private slots:
         Touch(dir, "nexr.kmkx.061520240000.png");
         QCOMPARE(NewestRadarFrame(temp.path(), "nexr", "klot"), dir.filePath("nexr.klot.061420240900.png"));
         QCOMPARE(QDir(temp.path()).entryList(QDir::Files).size(), 3);
+        QVERIFY(NewestRadarFrame(temp.path(), "radr", "klot").isEmpty());
     }
 
     void unsafeSite_data()
@@ -195,6 +175,7 @@ private slots:
         QTest::addColumn<QString>("site");
         QTest::newRow("climbs out") << "../x";
         QTest::newRow("slash") << "a/bc";
+        QTest::newRow("five letters") << "klotx";
         QTest::newRow("empty") << QString();
     }
     void unsafeSite()
@@ -202,7 +183,7 @@ private slots:
         QFETCH(QString, site);
         QTemporaryDir temp;
         Touch(QDir(temp.path()), "nexr.061420242125.png");
-        QVERIFY(!IsRadarFramePrefix("nexr", site));
+        QVERIFY(!IsRadarFrameSite("nexr", site));
         QVERIFY(Listed(temp.path(), site, Place("-6", "1"), Gmt(2024, 6, 14, 21, 30)).isEmpty());
         QVERIFY(NewestRadarFrame(temp.path(), "nexr", site).isEmpty());
     }
