@@ -2,6 +2,8 @@
 
 #include "server/Catalogue.h"
 #include "server/ForecastReplies.h"
+#include "server/MapImages.h"
+#include "server/RadarImages.h"
 #include "server/ServerPages.h"
 #include "server/TableReplies.h"
 #include "server/UpdateFile.h"
@@ -24,6 +26,8 @@ struct Reply
 
 Reply Xml(QByteArray body) { return {200, std::move(body), XmlType}; }
 Reply Text(int status, const QString &text) { return {status, text.toUtf8(), "text/plain; charset=utf-8"}; }
+Reply NotFound() { return Text(404, QStringLiteral("not found\n")); }
+Reply Gif(QByteArray body) { return {200, std::move(body), "image/gif"}; }
 
 // What a handler needs of a request.
 class Request
@@ -227,6 +231,33 @@ void StandInServer::addRoutes()
         {R"(/skyvane/products/sectors\.(00|06|12|18)z\.sys)", [](const Request &, ServerState &) { return Xml(SectorsFile()); }},
         {R"(/skyvane/update/skyvupdate\.exe)",
          [](const Request &, ServerState &) { return Reply{200, UpdateFile(), "application/octet-stream"}; }},
+        {R"(/skyvane/images/([^/]+))",
+         [this](const Request &r, ServerState &) {
+             const auto frame = ParseFrameName(r.match(1), r.now());
+             if (!frame)
+                 return NotFound();
+             const QString key = QStringLiteral("map %1 %2").arg(r.match(1)).arg(frame->valid);
+             const QByteArray bytes = m_images.get(key, [&] { return MapFrame(*frame); });
+             return Reply{200, bytes, frame->product->type == QLatin1String("png") ? "image/png" : "image/gif"};
+         }},
+        // The program turns the backslash of "legends\" into "/"; either is accepted.
+        {R"(/skyvane/files/legends[/\\]([A-Za-z0-9]+)_legend\.gif)",
+         [this](const Request &r, ServerState &) {
+             const CatalogueProduct *product = MapProductByFile(r.match(1));
+             if (!product)
+                 return NotFound();
+             return Gif(m_images.get(QStringLiteral("legend ") + product->file, [&] { return LegendImage(*product); }));
+         }},
+        {R"(/nexrad/radar/images/(DS\.p19r0|DS\.78ohp|DS\.80stp)/SI\.([A-Za-z0-9]{4})/latest\.gif)",
+         [this](const Request &r, ServerState &) {
+             const Place *site = PlaceByRadarSite(r.match(2));
+             if (!site)
+                 return NotFound();
+             const RadarProduct product = *RadarProductByDirectory(r.match(1));
+             const Seconds scan = LatestScan(r.now());
+             const QString key = QStringLiteral("radar %1 %2 %3").arg(r.match(1), site->radarSite).arg(scan);
+             return Gif(m_images.get(key, [&] { return RadarImage(*site, product, scan); }));
+         }},
         {R"(/skyvane/(help|support|share|news)/index\.htm)",
          [](const Request &r, ServerState &) { return Reply{200, InfoPage(r.match(1)), "text/html; charset=utf-8"}; }},
     };

@@ -22,6 +22,7 @@
 //
 // Requests under /_control/ are not logged.
 
+#include "server/ImageCache.h"
 #include "server/ServerState.h"
 
 #include <memory>
@@ -68,6 +69,7 @@ private:
     Options m_options;
     int m_port = 0;
     ServerState m_state;
+    ImageCache m_images;
     std::unique_ptr<httplib::Server> m_http;
     std::thread m_thread;
 };

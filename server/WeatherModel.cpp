@@ -248,6 +248,20 @@ double PrecipitationAt(double latitude, double longitude, Seconds utc)
     return Intensity(StormOrganisation(latitude, longitude, Hours(utc)));
 }
 
+double EchoStrength(double latitude, double longitude, Seconds utc)
+{
+    // Inside a rain area the echoes gather into cells a degree or so across.
+    const double hours = Hours(utc);
+    const double x = longitude - 0.55 * hours;
+    const double y = latitude + 0.15 * hours;
+    const double cells = 0.5 * std::sin(2 * Pi * (x + 0.4 * y) / 1.7) * std::sin(2 * Pi * (y - 0.3 * x) / 1.1)
+        + 0.3 * std::sin(2 * Pi * (0.8 * x - y) / 0.73 + 1.3) * std::sin(2 * Pi * (x + y) / 0.61)
+        + 0.2 * std::sin(2 * Pi * (x - 0.5 * y) / 0.37 + 0.4);
+    return (StormOrganisation(latitude, longitude, hours) - 0.3) / 0.45 + 0.3 * cells;
+}
+
+double LiquidPerHour(double intensity) { return intensity > 0 ? 0.01 + 0.45 * intensity * intensity : 0.0; }
+
 bool IsNight(double latitude, double longitude, Seconds utc)
 {
     const double declination = -23.44 * std::cos(2 * Pi * (DayOfYear(utc) + 10) / 365.0) * Radians;
@@ -320,7 +334,7 @@ Weather WeatherAt(double latitude, double longitude, Seconds utc)
         row = CloudRow(w.cloudCover);
 
     if (intensity > 0) {
-        const double liquid = 0.01 + 0.45 * intensity * intensity;
+        const double liquid = LiquidPerHour(intensity);
         if (IsSnowRow(row)) {
             w.snow = liquid * 10;
         } else if (IsMixedRow(row)) {

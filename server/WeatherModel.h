@@ -41,6 +41,13 @@ Weather WeatherAt(double latitude, double longitude, Seconds utc);
 // Only the precipitation intensity, 0 to 1: the cheap part that radar pictures need.
 double PrecipitationAt(double latitude, double longitude, Seconds utc);
 
+// What a weather radar sees: about -1 to 1, precipitation falling above 0, light returns
+// (drizzle, virga) just below it.
+double EchoStrength(double latitude, double longitude, Seconds utc);
+
+// Liquid-equivalent precipitation in inches per hour for an intensity from PrecipitationAt.
+double LiquidPerHour(double intensity);
+
 // Normal daily high and low (°F) of the day that holds `utc`.
 double NormalHigh(double latitude, double longitude, Seconds utc);
 double NormalLow(double latitude, double longitude, Seconds utc);
