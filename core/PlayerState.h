@@ -25,6 +25,19 @@ struct PlayerState
 
     // Name of the selected product: its list entry without the number and the blank.
     QString ProductName;
+    // The hourly slot (0 to 66) of the current location that the selected time stands for.
+    int HourIndex = 0;
+    // The hourly slot that time entry 0 stands for: HourIndex = FrameOffset + the selected
+    // time entry, back to FrameOffset past TimeIndexMax.
+    int FrameOffset = 0;
+    // The last time index or hourly slot the player may reach; 0 marks a product of one time.
+    int TimeIndexMax = 0;
+    // Route-model products only: 0 when no step is listed, else one more than the index of the
+    // first listed 12-hour step; time entry i shows frame slot TripFrameStart + i.
+    int TripFrameStart = 0;
+    // "True" while the map shows the local view, "False" for the national view; empty counts
+    // as "True".
+    QString LocalRadarView;
 
     // The sector the shown map product is drawn for ("200" for the national map) and that
     // map's edges in map metres.

@@ -6,6 +6,7 @@
 #include "core/LocationMenus.h"
 #include "core/LocationProfile.h"
 #include "core/OptionsStore.h"
+#include "core/PlannerPeriods.h"
 #include "core/PlayerState.h"
 #include "core/SchedulerState.h"
 #include "core/SelectionList.h"
@@ -132,6 +133,12 @@ struct WeatherState
     QString GMTStartTime;
     QString StartHourIndex = QStringLiteral("0");
     QString StopHourIndex = QStringLiteral("59");
+
+    // Planner periods of every location, and the first and last hourly slot of each period
+    // (the same for all locations).
+    PlannerPeriodTable PlannerPeriods;
+    std::array<int, PlannerPeriodCount> PeriodStartHour{};
+    std::array<int, PlannerPeriodCount> PeriodEndHour{};
 
     // Frames of the product on show (not per location): web address and local file of each.
     std::array<QString, FrameSlots> FrameUrls;
