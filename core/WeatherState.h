@@ -156,7 +156,6 @@ struct WeatherState
     SchedulerCounters Scheduler;
     AlertScrolls Alerts;
     ClockState ClockValues;
-    QString LocalRadarView;         // "True" once start-up has run to its end
 
     // True when LocationIndexMax holds a slot, i.e. at least one location is set up.
     bool hasLocations() const;

@@ -85,7 +85,7 @@ void Finish(MainLoopServices &s)
 {
     s.HideProgressWindow();
     s.SetProgressValue(0);
-    State().LocalRadarView = QStringLiteral("True");
+    State().Player.LocalRadarView = QStringLiteral("True");
 }
 
 void RunStartUp(MainLoopServices &s)

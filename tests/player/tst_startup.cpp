@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(services.calls, expected);
         QCOMPARE(services.tickerText, QStringLiteral("<html><body bgcolor='000000' topmargin='0' leftmargin='0' "
                                                      "marginheight='0' marginwidth='0'></body></html>"));
-        QCOMPARE(State().LocalRadarView, QStringLiteral("True"));
+        QCOMPARE(State().Player.LocalRadarView, QStringLiteral("True"));
         QCOMPARE(State().ClockValues.TickerLocation, 0);
         QCOMPARE(State().ClockValues.DockedWorkAreaHeight, 1000);
     }
@@ -71,7 +71,7 @@ private slots:
             "AddLocation(0)", "HideProgressWindow", "Value=0",
         };
         QCOMPARE(services.calls, expected);
-        QCOMPARE(State().LocalRadarView, QStringLiteral("True"));
+        QCOMPARE(State().Player.LocalRadarView, QStringLiteral("True"));
     }
 
     void otherResolutionShowsOnlyTheNotice()
@@ -82,7 +82,7 @@ private slots:
         Form_Load(services);
         QCOMPARE(services.calls, (QStringList{"AnotherInstanceRuns", "SetAppPath", "IsSmallFonts",
                                               "ShowSystemFontForm", "HideProgressWindow", "Value=0"}));
-        QCOMPARE(State().LocalRadarView, QStringLiteral("True"));
+        QCOMPARE(State().Player.LocalRadarView, QStringLiteral("True"));
     }
 
     void secondCopyEndsAtOnce()
@@ -92,7 +92,7 @@ private slots:
         services.anotherInstance = true;
         Form_Load(services);
         QCOMPARE(services.calls, (QStringList{"AnotherInstanceRuns", "EndProgram"}));
-        QVERIFY(State().LocalRadarView.isEmpty());
+        QVERIFY(State().Player.LocalRadarView.isEmpty());
     }
 
     void tickerAfterTheChain_data()
@@ -166,7 +166,7 @@ private slots:
         QVERIFY(!QFile::exists(CacheDataFilePath()));
         QCOMPARE(services.calls.mid(services.calls.indexOf(failAt)), (QStringList{failAt, "EndProgram"}));
         QVERIFY(!services.calls.contains("EnableClock"));
-        QVERIFY(State().LocalRadarView.isEmpty());
+        QVERIFY(State().Player.LocalRadarView.isEmpty());
     }
 };
 
