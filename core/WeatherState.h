@@ -94,6 +94,7 @@ struct HostsTable
     QString HelpServer;
     QString SupportServer;
     QString ShareServer;
+    QString UpdateSignature;    // base64 Ed25519 signature of the update installer
 };
 
 using HourlyForecastTable = std::array<std::array<HourlyForecastSlot, HourlySlots>, LocationSlots>;
