@@ -61,7 +61,7 @@ QList<XWindow> XvfbDisplay::topLevelWindows() const
     // Lines of "xwininfo -root -children" look like
     //   0x1a00007 "Skyvane": ("skyvane" "skyvane")  824x590+228+217  +228+217
     static const QRegularExpression line(
-        QStringLiteral(R"re(^\s*(0x[0-9a-f]+) (?:"(.*)"|\(has no name\)).*?\s(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)re"));
+        QStringLiteral(R"re(^\s*(0x[0-9a-f]+) (?:"([^"]*)"|\(has no name\)).*?\s(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)re"));
     QList<XWindow> windows;
     const QString out = run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
     for (const QString &text : out.split(QLatin1Char('\n'))) {
