@@ -1,7 +1,11 @@
 #include "core/CurrentConditions.h"
 
+#include "core/ForecastPage.h"
+#include "core/HttpFetch.h"
 #include "core/IconPath.h"
+#include "core/LocationQuery.h"
 #include "core/Numbers.h"
+#include "core/RuntimeError.h"
 #include "core/SkyTables.h"
 #include "core/WeatherState.h"
 #include "core/XmlReaders.h"
@@ -97,4 +101,34 @@ bool ApplyCurrentConditions(const XmlDocument &reply, std::span<const int> targe
         obs.ObsTimeLocal = obs.ObsTimeServer;
     }
     return true;
+}
+
+void GetServerMeta()
+{
+    EndsSilently([] {
+        const int last = State().lastSlot();
+        if (last < 0)
+            return;
+        std::vector<int> all;
+        for (int slot = 0; slot <= last; ++slot)
+            all.push_back(slot);
+        const QString query = LocationQuery(all);
+        if (TextClientBusy())
+            return;
+        QString reply;
+        HttpGetText(ForecastPageUrl(query + QStringLiteral("&t=xml&d=meta")), reply);
+        ApplyServerMeta(XmlDocument(reply));
+    });
+}
+
+void DownloadCurrentConditions()
+{
+    EndsSilently([] {
+        const std::vector<int> due = SlotsDueForConditions();
+        if (due.empty() || TextClientBusy())
+            return;
+        QString reply;
+        HttpGetText(ForecastPageUrl(LocationQuery(due) + QStringLiteral("&t=xml&d=current")), reply);
+        ApplyCurrentConditions(XmlDocument(reply), due);
+    });
 }

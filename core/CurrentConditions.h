@@ -25,3 +25,11 @@ std::vector<int> SlotsDueForConditions();
 // (ObsTimeLocal = ObsTimeServer). Returns false, changing nothing, when some tag holds fewer
 // entries than there are slots.
 bool ApplyCurrentConditions(const XmlDocument &reply, std::span<const int> targets);
+
+// Fetches the meta reply for every location and applies it. Nothing when no location is set
+// up or the text client is busy.
+void GetServerMeta();
+
+// Fetches and applies the current conditions of the locations whose stamps differ. No request
+// when none differs or the text client is busy.
+void DownloadCurrentConditions();

@@ -1,9 +1,14 @@
 #include "core/HistoricalPage.h"
 
+#include "core/ForecastPage.h"
+#include "core/HttpFetch.h"
 #include "core/IconPath.h"
+#include "core/LocationQuery.h"
 #include "core/Numbers.h"
+#include "core/RuntimeError.h"
 #include "core/SkyTables.h"
 #include "core/TempFolder.h"
+#include "core/WeatherState.h"
 #include "core/WebSite.h"
 #include "core/XmlReaders.h"
 
@@ -130,4 +135,16 @@ bool WriteHistoricalPage(const std::vector<HistoricalRow> &rows)
         text += line.toUtf8() + "\r\n";
     file.write(text);
     return file.commit();
+}
+
+void DownloadHistoricalConditions()
+{
+    EndsSilently([] {
+        const QString query = LocationQuery(State().LocationIndex);
+        if (TextClientBusy())
+            return;
+        QString reply;
+        HttpGetText(ForecastPageUrl(query + QStringLiteral("&t=xml&d=currenthistorical")), reply);
+        WriteHistoricalPage(ReadHistoricalRows(XmlDocument(reply)));
+    });
 }

@@ -39,3 +39,7 @@ QString HistoricalPagePath();
 // Writes the page (lines ended by CR LF, UTF-8) over the old one atomically; on failure the
 // old page stays. Returns whether it was written.
 bool WriteHistoricalPage(const std::vector<HistoricalRow> &rows);
+
+// Fetches the recent observations of the current location (LocationIndex) and writes the
+// page. Nothing is fetched or written while the text client is busy.
+void DownloadHistoricalConditions();

@@ -1,0 +1,7 @@
+#include "core/TimeListHook.h"
+
+TimeListHook &TimeList()
+{
+    static TimeListHook hook;
+    return hook;
+}
