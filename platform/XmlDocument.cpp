@@ -1,63 +1,70 @@
 #include "platform/XmlDocument.h"
 
-#include <QDomElement>
 #include <QXmlStreamReader>
+#include <vector>
 
-namespace {
+using XmlDocumentDetail::Parsed;
 
-// A DTD can only stand before the root element, so the prolog is all that needs looking at.
-// Refusing it here means entity declarations never reach the DOM parser at all.
-bool HasDocumentTypeDeclaration(const QString &text)
+int XmlElementList::length() const
 {
-    QXmlStreamReader reader(text);
+    return static_cast<int>(m_indexes.size());
+}
+
+QString XmlElementList::text(int index) const
+{
+    if (!m_data || index < 0 || index >= m_indexes.size())
+        return QString();
+    const Parsed::Element &element = m_data->elements[m_indexes[index]];
+    return m_data->characters.mid(element.textBegin, element.textEnd - element.textBegin);
+}
+
+bool XmlDocument::loadXML(const QString &text)
+{
+    m_data.reset();
+    auto parsed = std::make_shared<Parsed>();
+    // A byte order mark left at the start of a decoded reply is not part of the document.
+    QXmlStreamReader reader(text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text);
+    reader.setNamespaceProcessing(false);
+    std::vector<int> open;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
-        case QXmlStreamReader::DTD:
-            return true;
         case QXmlStreamReader::StartElement:
-        case QXmlStreamReader::Invalid:
+            open.push_back(static_cast<int>(parsed->elements.size()));
+            parsed->byName[reader.qualifiedName().toString()].append(open.back());
+            parsed->elements.append({parsed->characters.size(), 0});
+            break;
+        case QXmlStreamReader::EndElement:
+            parsed->elements[open.back()].textEnd = parsed->characters.size();
+            open.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            // Blank runs between elements are layout, not text (a DOM parser drops them too).
+            if (reader.isCDATA() || !reader.isWhitespace())
+                parsed->characters += reader.text();
+            break;
+        case QXmlStreamReader::DTD:
+            // Refused before anything it declares could be used.
+            return false;
+        case QXmlStreamReader::EntityReference:
             return false;
         default:
             break;
         }
     }
-    return false;
-}
-
-} // namespace
-
-int XmlElementList::length() const
-{
-    return m_nodes.length();
-}
-
-QString XmlElementList::text(int index) const
-{
-    if (index < 0 || index >= m_nodes.length())
-        return QString();
-    return m_nodes.item(index).toElement().text();
-}
-
-bool XmlDocument::loadXML(const QString &text)
-{
-    m_doc = QDomDocument();
-    if (HasDocumentTypeDeclaration(text))
+    if (reader.hasError() || parsed->elements.isEmpty())
         return false;
-    // QDomDocument keeps what it had built when it meets an error, so parse into a
-    // separate document and take it only when the whole text was well-formed.
-    QDomDocument parsed;
-    if (!parsed.setContent(text, false))
-        return false;
-    m_doc = parsed;
+    m_data = std::move(parsed);
     return true;
 }
 
 bool XmlDocument::isEmpty() const
 {
-    return m_doc.documentElement().isNull();
+    return !m_data;
 }
 
 XmlElementList XmlDocument::getElementsByTagName(const QString &tagName) const
 {
-    return XmlElementList(m_doc.elementsByTagName(tagName));
+    if (!m_data)
+        return {};
+    return XmlElementList(m_data, m_data->byName.value(tagName));
 }

@@ -3,17 +3,41 @@
 // in document order, with its count and its text. A text that is not well-formed, or that
 // carries a document type declaration, gives an empty document, so the readers find nothing.
 // No DTD is read and no entity, external or internal, is ever declared or expanded.
+//
+// The replies are read many times by tag and never changed, so the document is kept as an
+// index rather than a DOM tree: one pass of a streaming parser records, per tag name, its
+// elements in document order, and each element's text as a slice of the document's joined
+// character data (the text of an element's descendants is contiguous there). Copies share
+// the parsed data.
 
-#include <QDomDocument>
-#include <QDomNodeList>
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <memory>
+
+namespace XmlDocumentDetail {
+struct Parsed
+{
+    struct Element
+    {
+        qsizetype textBegin = 0;
+        qsizetype textEnd = 0;
+    };
+    QString characters;                 // every text and CDATA section in document order
+    QList<Element> elements;            // in document order
+    QHash<QString, QList<int>> byName;  // element indexes of each tag name
+};
+} // namespace XmlDocumentDetail
 
 // The elements of one tag name, in document order.
 class XmlElementList
 {
 public:
     XmlElementList() = default;
-    explicit XmlElementList(const QDomNodeList &nodes) : m_nodes(nodes) {}
+    XmlElementList(std::shared_ptr<const XmlDocumentDetail::Parsed> data, QList<int> indexes)
+        : m_data(std::move(data)), m_indexes(std::move(indexes))
+    {
+    }
 
     int length() const;
     // Text content of element `index` (the texts of all its descendants joined); the empty
@@ -21,7 +45,8 @@ public:
     QString text(int index) const;
 
 private:
-    QDomNodeList m_nodes;
+    std::shared_ptr<const XmlDocumentDetail::Parsed> m_data;
+    QList<int> m_indexes;
 };
 
 class XmlDocument
@@ -39,5 +64,5 @@ public:
     XmlElementList getElementsByTagName(const QString &tagName) const;
 
 private:
-    QDomDocument m_doc;
+    std::shared_ptr<const XmlDocumentDetail::Parsed> m_data;
 };
