@@ -1,7 +1,12 @@
 #include "core/LocationRemoval.h"
 
+#include "core/AllSettings.h"
+#include "core/Numbers.h"
+#include "core/ProgramHooks.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+
+#include <algorithm>
 
 void RemoveLocationData(int Index, int LastIndex)
 {
@@ -22,4 +27,36 @@ void RemoveLocationData(int Index, int LastIndex)
     state.AlmanacRecords[LastIndex] = AlmanacRecord{};
     state.HourlyForecasts[LastIndex].fill(HourlyForecastSlot{});
     state.ExtendedForecasts[LastIndex].fill(ExtendedForecastSlot{});
+}
+
+void DeleteLocationTitle_Click(int Index)
+{
+    EndsSilently([Index] {
+        WeatherState &state = State();
+        const double last = NumericValue(state.LocationIndexMax);
+        if (last == 0) {
+            MsgBox(QStringLiteral("ERROR: Skyvane requires at least 1 location!"), MsgBoxButtons::OKOnly,
+                   MsgBoxIcon::Critical);
+            return;
+        }
+        CheckIndex(Index, LocationSlots, "DeleteLocationTitle");
+        const QString question = QStringLiteral("WARNING: This will delete ")
+            + state.LocationProfiles[Index][Profile::Title]
+            + QStringLiteral(" from your location profile! Are you sure?");
+        if (MsgBox(question, MsgBoxButtons::YesNo, MsgBoxIcon::None) != MsgBoxResult::Yes)
+            return;
+
+        const int lastSlot = static_cast<int>(RoundHalfEven(last));
+        RemoveLocationData(Index, lastSlot);
+        state.LocationSelection.removeItem(Index);
+        state.LocationIndexMax = NumberText(lastSlot - 1);
+        // The selection handler makes the chosen entry the current location.
+        state.LocationSelection.setListIndex(Index == lastSlot ? Index - 1 : Index);
+        if (state.TrayLocationIndex >= Index) {
+            state.TrayLocationIndex = std::max(0, state.TrayLocationIndex - 1);
+            if (Hooks().SystemTray)
+                Hooks().SystemTray();
+        }
+        SaveAllSettings();
+    });
 }

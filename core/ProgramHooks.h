@@ -1,7 +1,7 @@
 #pragma once
 // What core asks of the windows, which live outside it: message boxes, hiding the main
-// window and the ticker, and the program's end. The windows put their answers in place at
-// start-up; tests put their own.
+// window and the ticker, redrawing the tray, and the program's end. The windows put their
+// answers in place at start-up; tests put their own.
 
 #include <QString>
 #include <functional>
@@ -18,6 +18,8 @@ struct ProgramHooks
     std::function<void()> HideMainWindows;
     // Runs as the program ends; if it returns, the process exits.
     std::function<void()> EndProgram;
+    // Redraws the tray icons with the temperature of the tray location (MainForm.SystemTray).
+    std::function<void()> SystemTray;
 };
 
 ProgramHooks &Hooks();
