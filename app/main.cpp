@@ -1,7 +1,11 @@
 // Skyvane: desktop weather for up to five US locations.
 
+#include "core/WeatherState.h"
+#include "player/AppFolder.h"
+#include "player/MainForm.h"
+#include "player/WindowRegion.h"
+
 #include <QApplication>
-#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,9 +20,17 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("skyvane"));
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Skyvane"));
-    window.resize(800, 590);
-    window.show();
+    // Closing the main window only hides it; the program ends by its own Exit.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    State().AppPath = DefaultAppPath();
+    if (!PrepareAppFolder(State().AppPath)) {
+        std::fprintf(stderr, "skyvane: cannot create %s\n", qPrintable(State().AppPath));
+        return 1;
+    }
+
+    MainForm &form = MainForm::Instance();
+    form.ApplyWindowRegion(MakeWindowRegion(800, 590, 1, 1, 0, 0));
+    form.show();
     return app.exec();
 }

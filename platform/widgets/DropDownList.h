@@ -1,0 +1,39 @@
+#pragma once
+// A drop-down list whose selection works the way the program's selection cascade needs:
+// - setting the selected entry from code runs the selection handler (Click) at once, nested,
+//   before SetListIndex returns, even when the index does not change;
+// - the user's choice of an entry runs it as well, also when it is the entry already chosen;
+// - adding entries never selects one; Clear leaves no selection (-1) and runs no handler.
+// Everything else Qt would do on its own (selecting the first entry added, moving the
+// selection when an entry goes) is kept out.
+
+#include <QComboBox>
+
+class DropDownList : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit DropDownList(QWidget *parent = nullptr);
+
+    // The selected entry, -1 when none.
+    int ListIndex() const { return currentIndex(); }
+    // Selects `index` (-1 clears the selection) and runs Click. An index outside -1 ..
+    // ListCount() - 1 changes nothing, runs nothing and returns false: for the caller that is
+    // a run-time error.
+    [[nodiscard]] bool SetListIndex(int index);
+
+    int ListCount() const { return count(); }
+    QString List(int index) const { return itemText(index); }
+    // Text of the selected entry, empty when none.
+    QString Text() const { return currentText(); }
+
+    void AddItem(const QString &text);
+    // Removes one entry. Removing the selected entry leaves no selection; the handler does
+    // not run. Returns false for an index outside the list.
+    [[nodiscard]] bool RemoveItem(int index);
+    void Clear();
+
+signals:
+    // The selection handler: the user chose an entry, or code set ListIndex.
+    void Click();
+};

@@ -1,0 +1,10 @@
+#pragma once
+// The install folder AppPath: the per-user data folder $XDG_DATA_HOME/skyvane
+// (~/.local/share/skyvane when XDG_DATA_HOME is not set), with its temp folder.
+
+#include <QString>
+
+QString DefaultAppPath();
+
+// Creates the folder and its temp folder when missing; false when either cannot be made.
+bool PrepareAppFolder(const QString &appPath);

@@ -1,0 +1,155 @@
+#pragma once
+// The main window, the weather player: a borderless black window whose rounded region shows
+// the left 800 pixels of its 824 x 590 client area, dragged by its own surface, and only
+// hidden when closed. It holds the controls the rest of the program reaches by name, its
+// window events and the handlers of its picture buttons; the work behind the controls lives
+// in the player's other modules.
+
+#include <QPoint>
+#include <QRegion>
+#include <QWidget>
+#include <array>
+
+class DropDownList;
+class HtmlView;
+class ImageView;
+class PictureButton;
+class ProgressBar;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class WindowStyle;
+
+class MainForm : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 824;
+    static constexpr int ClientHeight = 590;
+    static constexpr int MarkerCount = 61;
+
+    explicit MainForm(QWidget *parent = nullptr);
+    ~MainForm() override;
+
+    // The program's one main window, made on first use and kept until the program ends.
+    static MainForm &Instance();
+
+    // Gives the window its region; the window keeps it from then on, also across hiding.
+    void ApplyWindowRegion(const QRegion &region);
+    QRegion WindowRegion;
+    WindowStyle *MainWindowStyle = nullptr;
+
+    // Selection lists and their labels.
+    DropDownList *CategorySelection = nullptr;
+    DropDownList *ProductSelection = nullptr;
+    DropDownList *TimeSelection = nullptr;
+    DropDownList *LocationSelection = nullptr;
+    QLabel *Label12 = nullptr;
+    QLabel *ProductLabel = nullptr;
+    QLabel *TimeLabel = nullptr;
+    QLabel *LocationLabel = nullptr;
+
+    // Display area.
+    ImageView *Display1 = nullptr;
+    HtmlView *Display2 = nullptr;
+    QLabel *Legend = nullptr;
+    std::array<QFrame *, MarkerCount> ImagePoints{};
+    QLineEdit *ProductTitle = nullptr;
+    QLineEdit *Channel = nullptr;
+    ::ProgressBar *ProgressBar = nullptr;
+    std::array<QFrame *, 4> DisplayEdge{};
+    QLabel *DisplayBackground = nullptr;
+
+    // Picture buttons, in the order of their setters.
+    PictureButton *LocalButton = nullptr;
+    PictureButton *NationalButton = nullptr;
+    PictureButton *BackButton = nullptr;
+    PictureButton *NextButton = nullptr;
+    PictureButton *PlayButton = nullptr;
+    PictureButton *StopButton = nullptr;
+    PictureButton *ExitButton = nullptr;
+    PictureButton *HelpButton = nullptr;
+    PictureButton *MenuButton = nullptr;
+    PictureButton *ZoomInButton = nullptr;
+    PictureButton *ZoomOutButton = nullptr;
+    PictureButton *AreaZoomButton = nullptr;
+    PictureButton *ResetButton = nullptr;
+    PictureButton *LegendButton = nullptr;
+    PictureButton *PersonalAlertButton = nullptr;
+    PictureButton *FloodButton = nullptr;
+    PictureButton *ThunderstormButton = nullptr;
+    PictureButton *TornadoButton = nullptr;
+    QLabel *SevereWeatherLabel = nullptr;
+    QLabel *PersonalLabel = nullptr;
+
+    // Side panels.
+    HtmlView *WeatherConditionsBanner = nullptr;
+    QLabel *CurrentConditionsCity = nullptr;
+    ImageView *Thumbnail = nullptr;
+    QLineEdit *NexradLabel = nullptr;
+    QLineEdit *TimeValue = nullptr;
+    HtmlView *Sponsor0 = nullptr;
+    HtmlView *Sponsor1 = nullptr;
+    HtmlView *Sponsor2 = nullptr;
+    QLabel *WeatherPlayerFrame = nullptr;
+    QLabel *CurrentConditionsFrame = nullptr;
+    QLabel *SponsorFrame = nullptr;
+    QLabel *ControlBackground = nullptr;
+    QLabel *Picture3 = nullptr;
+    QLabel *Picture15 = nullptr;
+
+    // Service controls.
+    QTimer *UpdateTimer = nullptr;
+    QTimer *Clock = nullptr;
+    QTimer *ImageForwardTimer = nullptr;
+
+    // Picture-button state setters: each text changes its property (enabled flag,
+    // visibility, picture file) unless it is empty. A bad text or a missing picture is a
+    // run-time error (RuntimeError) for the caller.
+    void LocalButtonState(const QString &Enabled, const QString &Visible, const QString &Picture);
+    void NationalButtonState(const QString &Enabled, const QString &Visible, const QString &Picture);
+    void BackButtonState(const QString &Enabled, const QString &Visible, const QString &Picture);
+    void NextButtonState(const QString &Enabled, const QString &Visible, const QString &Picture);
+    void PlayButtonState(const QString &Enabled, const QString &Visible, const QString &Picture);
+    void StopButtonState(const QString &Enabled, const QString &Visible, const QString &Picture);
+    void ExitButtonState(const QString &Enabled, const QString &Visible, const QString &Picture);
+    void HelpButtonState(const QString &Enabled, const QString &Visible, const QString &Picture);
+    void MenuButtonState(const QString &Enabled, const QString &Visible, const QString &Picture);
+    void ZoomInButtonState(const QString &Enabled, const QString &Visible, const QString &Picture);
+    void ZoomOutButtonState(const QString &Enabled, const QString &Visible, const QString &Picture);
+    void AreaZoomButtonState(const QString &Enabled, const QString &Visible, const QString &Picture);
+    void ResetButtonState(const QString &Enabled, const QString &Visible, const QString &Picture);
+    void LegendButtonState(const QString &Enabled, const QString &Visible, const QString &Picture);
+    void PersonalButtonState(const QString &Enabled, const QString &Visible, const QString &Picture);
+    void FloodButtonState(const QString &Enabled, const QString &Visible, const QString &Picture);
+    void ThunderstormButtonState(const QString &Enabled, const QString &Visible, const QString &Picture);
+    void TornadoButtonState(const QString &Enabled, const QString &Visible, const QString &Picture);
+
+    // Window events.
+    void Form_MouseDown(int Button, int Shift, float X, float Y);
+    void Form_LostFocus();
+    void Form_Unload(int &Cancel);
+
+    // The window buttons.
+    void MenuButton_Click();
+    void HelpButton_Click();
+    void ExitButton_Click();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void CreateControls();
+    void CreateButtons();
+    void CentreOnScreen();
+
+    // A drag the window manager cannot do is done here: the offset of the mouse from the
+    // window's corner while the press lasts.
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+};

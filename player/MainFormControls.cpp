@@ -1,0 +1,162 @@
+// Where the main window's controls sit inside its 800 x 590 outline. Left: the alert buttons,
+// the conditions panel, the radar thumbnail and the message panel. Right: the four selection
+// lists, the display with its button column and legend, the frame-position bar, the message
+// banner, the title line and the window buttons. Along the bottom: the message line.
+
+#include "player/MainForm.h"
+
+#include "platform/widgets/DropDownList.h"
+#include "platform/widgets/HtmlView.h"
+#include "platform/widgets/ImageView.h"
+#include "platform/widgets/ProgressBar.h"
+#include "player/Decorations.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+template <typename W>
+W *Place(W *widget, const char *name, int x, int y, int w, int h)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+QLabel *Panel(QWidget *parent, const char *name, int x, int y, int w, int h)
+{
+    auto *panel = Place(new QLabel(parent), name, x, y, w, h);
+    panel->setPixmap(FramePicture(QSize(w, h)));
+    // Backgrounds are part of the window's surface: a press on them drags the window.
+    panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return panel;
+}
+
+QLabel *Caption(QWidget *parent, const char *name, const QString &text, int x, int y, int w,
+                Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, int h = 14)
+{
+    auto *label = Place(new QLabel(text, parent), name, x, y, w, h);
+    label->setAlignment(align);
+    return label;
+}
+
+QLineEdit *TextBox(QWidget *parent, const char *name, const QString &text, int x, int y, int w,
+                   int h)
+{
+    auto *box = Place(new QLineEdit(text, parent), name, x, y, w, h);
+    box->setReadOnly(true);
+    box->setFrame(false);
+    return box;
+}
+
+HtmlView *Html(QWidget *parent, const char *name, int x, int y, int w, int h)
+{
+    auto *view = Place(new HtmlView(parent), name, x, y, w, h);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return view;
+}
+
+QTimer *Timer(QObject *parent, const char *name, int milliseconds)
+{
+    auto *timer = new QTimer(parent);
+    timer->setObjectName(QLatin1String(name));
+    timer->setInterval(milliseconds);
+    return timer; // disabled until start-up enables it
+}
+}
+
+void MainForm::CreateControls()
+{
+    // Backgrounds first, so everything else lies above them.
+    ControlBackground = Panel(this, "ControlBackground", 180, 0, 620, 60);
+    Picture15 = Panel(this, "Picture15", 12, 490, 776, 100);
+    Picture3 = Panel(this, "Picture3", 168, 500, 620, 60);
+    CurrentConditionsFrame = Panel(this, "CurrentConditionsFrame", 4, 52, 175, 200);
+    WeatherPlayerFrame = Panel(this, "WeatherPlayerFrame", 4, 234, 175, 250);
+    SponsorFrame = Panel(this, "SponsorFrame", 4, 404, 175, 250);
+    DisplayBackground = Place(new QLabel(this), "DisplayBackground", 188, 44, 600, 420);
+    DisplayBackground->setPixmap(DisplayBackgroundPicture(QSize(600, 420)));
+    DisplayBackground->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    // Selection lists, each under its label.
+    LocationLabel = Caption(this, "LocationLabel", QStringLiteral("Location"), 196, 3, 136);
+    LocationSelection = Place(new DropDownList(this), "LocationSelection", 188, 18, 149, 21);
+    Label12 = Caption(this, "Label12", QStringLiteral("Menu"), 340, 3, 140);
+    CategorySelection = Place(new DropDownList(this), "CategorySelection", 338, 18, 149, 21);
+    ProductLabel = Caption(this, "ProductLabel", QStringLiteral("Channel"), 490, 3, 140);
+    ProductSelection = Place(new DropDownList(this), "ProductSelection", 488, 18, 149, 21);
+    TimeLabel = Caption(this, "TimeLabel", QStringLiteral("Time"), 640, 3, 110);
+    TimeSelection = Place(new DropDownList(this), "TimeSelection", 638, 18, 149, 21);
+
+    // The display: image view and HTML view in one place, the legend strip below.
+    Display1 = Place(new ImageView(this), "Display1", 234, 44, 554, 385);
+    Display2 = Place(new HtmlView(this), "Display2", 234, 44, 553, 385);
+    Display2->hide();
+    Legend = Place(new QLabel(this), "Legend", 234, 429, 554, 35);
+    Legend->setAlignment(Qt::AlignCenter);
+    const QRect edges[] = {{233, 43, 556, 1}, {233, 464, 556, 1}, {233, 43, 1, 422}, {788, 43, 1, 422}};
+    for (int i = 0; i < 4; ++i) {
+        auto *edge = new QFrame(this);
+        edge->setObjectName(QStringLiteral("DisplayEdge_%1").arg(i));
+        edge->setGeometry(edges[i]);
+        edge->setFrameShape(QFrame::NoFrame);
+        edge->setAutoFillBackground(true);
+        edge->setStyleSheet(QStringLiteral("background-color: #3b5d7a;"));
+        DisplayEdge[i] = edge;
+    }
+    for (int i = 0; i < MarkerCount; ++i) {
+        auto *marker = new QFrame(this);
+        marker->setObjectName(QStringLiteral("ImagePoints_%1").arg(i));
+        marker->setGeometry(234, 44, 7, 7);
+        marker->setFrameShape(QFrame::Box);
+        marker->setStyleSheet(QStringLiteral("background-color: #ffffff;"));
+        marker->hide();
+        ImagePoints[i] = marker;
+    }
+
+    // Caption labels of the button column.
+    struct ColumnCaption { const char *name; const char *text; int y; };
+    const ColumnCaption captions[] = {
+        {"BackCaption", "Prev", 71}, {"NextCaption", "Next", 109}, {"PlayCaption", "Play", 147},
+        {"StopCaption", "Stop", 185}, {"ZoomCaption", "Zoom", 248}, {"AreaCaption", "Area", 286},
+        {"ResetCaption", "Undo", 324}, {"MapCaption", "Map", 362}, {"LegendCaption", "Lgnd", 400},
+    };
+    for (const ColumnCaption &c : captions)
+        Caption(this, c.name, QLatin1String(c.text), 188, c.y, 46, Qt::AlignCenter, 13);
+
+    ProgressBar = Place(new ::ProgressBar(this), "ProgressBar", 163, 467, 625, 33);
+    Sponsor0 = Html(this, "Sponsor0", 188, 504, 468, 60);
+    ProductTitle = TextBox(this, "ProductTitle", QString(), 662, 505, 126, 20);
+    Channel = TextBox(this, "Channel", QStringLiteral("001"), 662, 532, 36, 20);
+    Channel->setAlignment(Qt::AlignCenter);
+    Channel->setEnabled(false); // enabled for a moment after each product change
+
+    // Alert buttons' labels.
+    SevereWeatherLabel = Caption(this, "SevereWeatherLabel", QStringLiteral("Severe Weather"), 24, 7, 88, Qt::AlignCenter);
+    PersonalLabel = Caption(this, "PersonalLabel", QStringLiteral("Personal Alert"), 112, 7, 76, Qt::AlignCenter);
+
+    // Left column.
+    CurrentConditionsCity = Caption(this, "CurrentConditionsCity", QString(), 12, 55, 150);
+    WeatherConditionsBanner = Html(this, "WeatherConditionsBanner", 12, 70, 150, 144);
+    TimeValue = TextBox(this, "TimeValue", QString(), 12, 215, 150, 18);
+    TimeValue->setAlignment(Qt::AlignCenter);
+    Thumbnail = Place(new ImageView(this), "Thumbnail", 12, 237, 150, 150);
+    Thumbnail->SetAutoZoom(true);
+    Thumbnail->setCursor(Qt::PointingHandCursor);
+    NexradLabel = TextBox(this, "NexradLabel", QStringLiteral("Local NEXRAD Radar"), 12, 387, 150, 18);
+    NexradLabel->setAlignment(Qt::AlignCenter);
+    Sponsor1 = Html(this, "Sponsor1", 12, 408, 150, 150);
+    Sponsor2 = Html(this, "Sponsor2", 49, 566, 702, 20);
+
+    // Above everything: the line along the rounded outline (0, -2)-(800, 590).
+    auto *outline = new OutlineOverlay(this, QRect(0, -2, 800, 592), 110, 96);
+    outline->setObjectName(QStringLiteral("Outline"));
+    outline->raise();
+
+    UpdateTimer = Timer(this, "UpdateTimer", 30000);
+    Clock = Timer(this, "Clock", 1000);
+    ImageForwardTimer = Timer(this, "ImageForwardTimer", 5000);
+}

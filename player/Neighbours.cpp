@@ -1,0 +1,13 @@
+#include "player/Neighbours.h"
+
+bool TickerFormVisible()
+{
+    return false;
+}
+
+void PopupOptionsMenu(QWidget *, const OptionsMenuItems &) {}
+
+int TechnicalSupportCategoryIndex()
+{
+    return 0;
+}

@@ -1,0 +1,265 @@
+#include "core/WeatherState.h"
+#include "platform/widgets/DropDownList.h"
+#include "player/MainForm.h"
+#include "player/OptionsMenu.h"
+#include "player/PictureButton.h"
+#include "player/WindowRegion.h"
+#include "player/WindowStyle.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_app;
+
+    static bool IsDecoration(const QWidget *w)
+    {
+        return w->testAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        State().reset();
+        State().AppPath = m_app.path();
+    }
+
+    void borderlessBlackWindow()
+    {
+        MainForm form;
+        QCOMPARE(form.windowTitle(), QString("Skyvane"));
+        QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(form.size(), QSize(824, 590));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QCOMPARE(form.palette().color(QPalette::Window), QColor(Qt::black));
+        QCOMPARE(form.font().pointSizeF(), 8.25);
+    }
+
+    void controlsByNameAndKind_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("size"); // empty where the size is free
+        const QSize free;
+        for (const char *list : {"CategorySelection", "ProductSelection", "TimeSelection", "LocationSelection"})
+            QTest::newRow(list) << list << "DropDownList" << QSize(149, 21);
+        for (const char *label : {"Label12", "ProductLabel", "TimeLabel", "LocationLabel",
+                                  "SevereWeatherLabel", "PersonalLabel", "CurrentConditionsCity"})
+            QTest::newRow(label) << label << "QLabel" << free;
+        QTest::newRow("Display1") << "Display1" << "ImageView" << QSize(554, 385);
+        QTest::newRow("Display2") << "Display2" << "HtmlView" << QSize(553, 385);
+        QTest::newRow("Legend") << "Legend" << "QLabel" << QSize(554, 35);
+        QTest::newRow("ProgressBar") << "ProgressBar" << "ProgressBar" << QSize(625, 33);
+        QTest::newRow("DisplayBackground") << "DisplayBackground" << "QLabel" << QSize(600, 420);
+        for (const char *box : {"ProductTitle", "Channel", "NexradLabel", "TimeValue"})
+            QTest::newRow(box) << box << "QLineEdit" << free;
+        for (const char *button : {"BackButton", "NextButton", "PlayButton", "StopButton", "LocalButton",
+                                   "NationalButton", "AreaZoomButton", "ZoomInButton", "ZoomOutButton",
+                                   "ResetButton", "LegendButton", "MenuButton", "HelpButton", "ExitButton"})
+            QTest::newRow(button) << button << "PictureButton" << QSize(25, 25);
+        for (const char *button : {"PersonalAlertButton", "TornadoButton", "ThunderstormButton", "FloodButton"})
+            QTest::newRow(button) << button << "PictureButton" << QSize(30, 30);
+        QTest::newRow("WeatherConditionsBanner") << "WeatherConditionsBanner" << "HtmlView" << QSize(150, 144);
+        QTest::newRow("Thumbnail") << "Thumbnail" << "ImageView" << QSize(150, 150);
+        QTest::newRow("Sponsor0") << "Sponsor0" << "HtmlView" << QSize(468, 60);
+        QTest::newRow("Sponsor1") << "Sponsor1" << "HtmlView" << QSize(150, 150);
+        QTest::newRow("Sponsor2") << "Sponsor2" << "HtmlView" << QSize(702, 20);
+        QTest::newRow("WeatherPlayerFrame") << "WeatherPlayerFrame" << "QLabel" << QSize(175, 250);
+        QTest::newRow("CurrentConditionsFrame") << "CurrentConditionsFrame" << "QLabel" << QSize(175, 200);
+        QTest::newRow("SponsorFrame") << "SponsorFrame" << "QLabel" << QSize(175, 250);
+        QTest::newRow("ControlBackground") << "ControlBackground" << "QLabel" << QSize(620, 60);
+        QTest::newRow("Picture3") << "Picture3" << "QLabel" << QSize(620, 60);
+        QTest::newRow("Picture15") << "Picture15" << "QLabel" << QSize(776, 100);
+        QTest::newRow("ImagePoints_0") << "ImagePoints_0" << "QFrame" << free;
+        QTest::newRow("ImagePoints_60") << "ImagePoints_60" << "QFrame" << free;
+        QTest::newRow("DisplayEdge_3") << "DisplayEdge_3" << "QFrame" << free;
+    }
+    void controlsByNameAndKind()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QSize, size);
+        MainForm form;
+        const QList<QWidget *> found = form.findChildren<QWidget *>(name);
+        QCOMPARE(found.size(), 1);
+        QVERIFY2(found.first()->inherits(kind.toLatin1()), found.first()->metaObject()->className());
+        if (size.isValid())
+            QCOMPARE(found.first()->size(), size);
+    }
+
+    void captionsAndTooltips()
+    {
+        MainForm form;
+        QCOMPARE(form.Label12->text(), QString("Menu"));
+        QCOMPARE(form.ProductLabel->text(), QString("Channel"));
+        QCOMPARE(form.TimeLabel->text(), QString("Time"));
+        QCOMPARE(form.LocationLabel->text(), QString("Location"));
+        QCOMPARE(form.Channel->text(), QString("001"));
+        QCOMPARE(form.NexradLabel->text(), QString("Local NEXRAD Radar"));
+        QCOMPARE(form.ExitButton->toolTip(), QString("Hide"));
+        QCOMPARE(form.MenuButton->toolTip(), QString("Options"));
+        QCOMPARE(form.LegendButton->toolTip(), QString("Picture in Picture"));
+        QCOMPARE(form.ThunderstormButton->toolTip(), QString("Severe Thunderstorm Warning"));
+        for (int i = 0; i < MainForm::MarkerCount; ++i)
+            QVERIFY(form.ImagePoints[i]->isHidden());
+    }
+
+    void serviceTimersWaitForStartUp()
+    {
+        MainForm form;
+        QCOMPARE(form.UpdateTimer->interval(), 30000);
+        QCOMPARE(form.Clock->interval(), 1000);
+        QCOMPARE(form.ImageForwardTimer->interval(), 5000);
+        QCOMPARE(form.UpdateTimer->objectName(), QString("UpdateTimer"));
+        QVERIFY(!form.UpdateTimer->isActive() && !form.Clock->isActive() && !form.ImageForwardTimer->isActive());
+    }
+
+    // Nothing the user works with lies outside the rounded outline, and no two of them overlap.
+    void controlsFitTheOutline()
+    {
+        MainForm form;
+        const QRegion region = MakeWindowRegion(800, 590, 1, 1, 0, 0, 15, 15);
+        QList<QWidget *> shown;
+        for (QWidget *w : form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (w->isHidden() || IsDecoration(w) || w->objectName().startsWith("DisplayEdge"))
+                continue;
+            QVERIFY2((QRegion(w->geometry()) - region).isEmpty(), qPrintable(w->objectName()));
+            shown << w;
+        }
+        QVERIFY(shown.size() > 40);
+        for (int i = 0; i < shown.size(); ++i)
+            for (int j = i + 1; j < shown.size(); ++j)
+                QVERIFY2(!shown[i]->geometry().intersects(shown[j]->geometry()),
+                         qPrintable(shown[i]->objectName() + " / " + shown[j]->objectName()));
+    }
+
+    void regionStaysThroughHideAndShow()
+    {
+        MainForm form;
+        const QRegion region = MakeWindowRegion(800, 590, 1, 1, 0, 0);
+        form.ApplyWindowRegion(region);
+        QCOMPARE(form.WindowRegion, region);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.mask(), region);
+        form.hide();
+        form.show();
+        QCOMPARE(form.mask(), region);
+    }
+
+    void closingOnlyHides()
+    {
+        MainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.LocationSelection->AddItem("Home");
+        QVERIFY(!form.close());
+        QVERIFY(form.isHidden());
+        int Cancel = 0;
+        form.Form_Unload(Cancel);
+        QCOMPARE(Cancel, 1);
+        // Shown again with what it held.
+        form.show();
+        QCOMPARE(form.LocationSelection->ListCount(), 1);
+    }
+
+    void exitButtonHides()
+    {
+        MainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::mouseClick(form.ExitButton, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(form.isHidden());
+    }
+
+    void helpSelectsTheSupportCategory()
+    {
+        MainForm form;
+        QSignalSpy categoryClicks(form.CategorySelection, &DropDownList::Click);
+        // Without categories there is nothing to select; the click ends quietly.
+        form.HelpButton_Click();
+        QCOMPARE(categoryClicks.count(), 0);
+        QVERIFY(form.isHidden());
+
+        for (const char *c : {"Forecasts", "Radar", "Maps"})
+            form.CategorySelection->AddItem(c);
+        form.HelpButton_Click(); // no "Technical Support" category yet: the first one
+        QCOMPARE(categoryClicks.count(), 1);
+        QCOMPARE(form.CategorySelection->ListIndex(), 0);
+        QVERIFY(form.isVisible());
+    }
+
+    void optionsMenuItems_data()
+    {
+        QTest::addColumn<bool>("tickerVisible");
+        QTest::addColumn<bool>("line2");
+        QTest::addColumn<bool>("showTicker");
+        QTest::newRow("ticker hidden") << false << true << true;
+        QTest::newRow("ticker shown") << true << false << false;
+    }
+    void optionsMenuItems()
+    {
+        QFETCH(bool, tickerVisible);
+        QFETCH(bool, line2);
+        QFETCH(bool, showTicker);
+        const OptionsMenuItems items = OptionsMenuItemsFor(tickerVisible);
+        QVERIFY(!items.ShowSkyvane);
+        QCOMPARE(items.Line2, line2);
+        QCOMPARE(items.ShowTicker, showTicker);
+    }
+
+    void anyButtonOnTheSurfaceDragsTheWindow_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("mouse");
+        QTest::newRow("left") << Qt::LeftButton;
+        QTest::newRow("right") << Qt::RightButton;
+    }
+    void anyButtonOnTheSurfaceDragsTheWindow()
+    {
+        QFETCH(Qt::MouseButton, mouse);
+        MainForm form;
+        form.move(100, 100);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QPoint start = form.pos();
+        const QPoint surface(184, 300); // between the left column and the display
+        QVERIFY(!form.childAt(surface));
+        QTest::mousePress(&form, mouse, {}, surface);
+        QTest::mouseMove(&form, surface + QPoint(100, 50));
+        QTest::mouseRelease(&form, mouse, {}, surface + QPoint(100, 50));
+        QCOMPARE(form.pos(), start + QPoint(100, 50));
+
+        // A press on a control does not move the window.
+        const QPoint onList = form.CategorySelection->geometry().center();
+        const QPoint before = form.pos();
+        QTest::mousePress(&form, Qt::LeftButton, {}, onList);
+        QTest::mouseMove(&form, onList + QPoint(40, 40));
+        QTest::mouseRelease(&form, Qt::LeftButton, {}, onList + QPoint(40, 40));
+        QCOMPARE(form.pos(), before);
+    }
+
+    void losingTheFocusDropsAlwaysOnTop()
+    {
+        MainForm form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.MainWindowStyle->SetTopMost(true);
+        QVERIFY(form.MainWindowStyle->TopMost());
+        QVERIFY(form.isActiveWindow()); // raising it kept its activation
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTRY_VERIFY(!form.MainWindowStyle->TopMost());
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"
