@@ -1,6 +1,7 @@
 // Skyvane: desktop weather for up to five US locations.
 
 #include "core/WeatherState.h"
+#include "data/Resources.h"
 #include "player/AppFolder.h"
 #include "player/MainForm.h"
 #include "player/WindowRegion.h"
@@ -28,6 +29,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "skyvane: cannot create %s\n", qPrintable(State().AppPath));
         return 1;
     }
+    // The pictures and the sound, where an installer would have put them.
+    LayOutResources(State().AppPath);
 
     MainForm &form = MainForm::Instance();
     form.ApplyWindowRegion(MakeWindowRegion(800, 590, 1, 1, 0, 0));

@@ -2,7 +2,6 @@
 
 #include "core/Numbers.h"
 #include "core/RuntimeError.h"
-#include "core/WeatherState.h"
 #include "player/PictureButton.h"
 
 bool BooleanValue(const QString &text)
@@ -24,9 +23,4 @@ void ApplyButtonState(PictureButton &button, const QString &Enabled, const QStri
         button.setVisible(BooleanValue(Visible));
     if (!Picture.isEmpty() && !button.LoadPicture(Picture))
         throw RuntimeError(QStringLiteral("missing picture %1").arg(Picture));
-}
-
-QString IconPath(const QString &fileName)
-{
-    return State().AppPath + QStringLiteral("/icons/") + fileName;
 }

@@ -16,6 +16,3 @@ bool BooleanValue(const QString &text);
 // stay done.
 void ApplyButtonState(PictureButton &button, const QString &Enabled, const QString &Visible,
                       const QString &Picture);
-
-// Full path of a file in the install folder's icon folder.
-QString IconPath(const QString &fileName);

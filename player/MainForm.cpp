@@ -1,6 +1,8 @@
 #include "player/MainForm.h"
 
+#include "core/Numbers.h"
 #include "core/RuntimeError.h"
+#include "core/WeatherState.h"
 #include "platform/widgets/DropDownList.h"
 #include "platform/widgets/MouseCodes.h"
 #include "player/Lists.h"
@@ -11,6 +13,8 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShowEvent>
+#include <QMoveEvent>
 #include <QWindow>
 #include <cstdint>
 
@@ -46,7 +50,7 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frameless
 
     CreateControls();
     CreateButtons();
-    CentreOnScreen();
+    BindSelectionList(*LocationSelection, State().LocationSelection);
 
     MainWindowStyle = new WindowStyle(this);
     MainWindowStyle->setObjectName(QStringLiteral("MainWindowStyle"));
@@ -67,14 +71,19 @@ void MainForm::ApplyWindowRegion(const QRegion &region)
     setMask(region);
 }
 
-void MainForm::CentreOnScreen()
+void MainForm::ApplyPlacement()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    // Centred on what shows: the 800 pixels inside the region.
-    const QRect area = screen->availableGeometry();
-    move(area.x() + (area.width() - 800) / 2, area.y() + (area.height() - ClientHeight) / 2);
+    WindowPlacement &placement = State().MainWindowPlacement;
+    if (placement.Centred) {
+        const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect area = screen->geometry();
+        placement = CentredPlacement(area.width(), area.height(), width(), height());
+        placement.Left += area.x();
+        placement.Top += area.y();
+    }
+    move(int(RoundHalfEven(placement.Left)), int(RoundHalfEven(placement.Top)));
 }
 
 void MainForm::Form_MouseDown(int, int, float X, float Y)
@@ -151,6 +160,25 @@ void MainForm::closeEvent(QCloseEvent *event)
         event->ignore();
     else
         event->accept();
+}
+
+void MainForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        ApplyPlacement();
+}
+
+void MainForm::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // The settings save stores where the window stands.
+    if (isVisible()) {
+        WindowPlacement &placement = State().MainWindowPlacement;
+        placement.Centred = false;
+        placement.Left = pos().x();
+        placement.Top = pos().y();
+    }
 }
 
 void MainForm::changeEvent(QEvent *event)

@@ -142,11 +142,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void CreateControls();
     void CreateButtons();
-    void CentreOnScreen();
+    // Puts the window where the settings say, or centred on the screen.
+    void ApplyPlacement();
 
     // A drag the window manager cannot do is done here: the offset of the mouse from the
     // window's corner while the press lasts.

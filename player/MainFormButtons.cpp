@@ -3,6 +3,7 @@
 
 #include "player/MainForm.h"
 
+#include "core/IconPath.h"
 #include "core/RuntimeError.h"
 #include "player/ButtonStates.h"
 #include "player/PictureButton.h"

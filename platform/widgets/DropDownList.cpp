@@ -51,3 +51,16 @@ void DropDownList::Clear()
     const QSignalBlocker quiet(this);
     clear();
 }
+
+void DropDownList::ShowEntries(const QStringList &entries, int index)
+{
+    const QSignalBlocker quiet(this);
+    bool same = count() == entries.size();
+    for (int i = 0; same && i < count(); ++i)
+        same = itemText(i) == entries.at(i);
+    if (!same) {
+        clear();
+        addItems(entries);
+    }
+    setCurrentIndex(index >= -1 && index < count() ? index : -1);
+}

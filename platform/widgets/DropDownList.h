@@ -33,6 +33,10 @@ public:
     [[nodiscard]] bool RemoveItem(int index);
     void Clear();
 
+    // Shows these entries and this selection without running anything: how a list that
+    // mirrors a model elsewhere follows it.
+    void ShowEntries(const QStringList &entries, int index);
+
 signals:
     // The selection handler: the user chose an entry, or code set ListIndex.
     void Click();

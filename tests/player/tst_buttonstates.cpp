@@ -1,3 +1,4 @@
+#include "core/IconPath.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
 #include "player/ButtonStates.h"

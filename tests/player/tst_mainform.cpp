@@ -224,7 +224,6 @@ private slots:
     {
         QFETCH(Qt::MouseButton, mouse);
         MainForm form;
-        form.move(100, 100);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QPoint start = form.pos();
@@ -234,6 +233,10 @@ private slots:
         QTest::mouseMove(&form, surface + QPoint(100, 50));
         QTest::mouseRelease(&form, mouse, {}, surface + QPoint(100, 50));
         QCOMPARE(form.pos(), start + QPoint(100, 50));
+        // Where it was dragged to is what the settings save will store.
+        QCOMPARE(State().MainWindowPlacement.Left, double(start.x() + 100));
+        QCOMPARE(State().MainWindowPlacement.Top, double(start.y() + 50));
+        QVERIFY(!State().MainWindowPlacement.Centred);
 
         // A press on a control does not move the window.
         const QPoint onList = form.CategorySelection->geometry().center();
@@ -242,6 +245,51 @@ private slots:
         QTest::mouseMove(&form, onList + QPoint(40, 40));
         QTest::mouseRelease(&form, Qt::LeftButton, {}, onList + QPoint(40, 40));
         QCOMPARE(form.pos(), before);
+    }
+
+    void placedFromTheSettingsOrCentred()
+    {
+        State().MainWindowPlacement = WindowPlacement{false, 120.0, 80.0};
+        {
+            MainForm form;
+            form.show();
+            QCOMPARE(form.pos(), QPoint(80, 120));
+        }
+        State().MainWindowPlacement = WindowPlacement{};
+        MainForm form;
+        form.show();
+        const QRect screen = form.screen()->geometry();
+        QCOMPARE(form.pos(), QPoint(screen.width() / 2 - 412, screen.height() / 2 - 295));
+        // Hidden and shown again, it comes back where it was.
+        form.move(30, 40);
+        form.hide();
+        form.show();
+        QCOMPARE(form.pos(), QPoint(30, 40));
+    }
+
+    // The location list shows what the settings load put into the program's location list,
+    // and a choice in it selects there.
+    void locationListFollowsTheLoadedTitles()
+    {
+        MainForm form;
+        SelectionList &locations = State().LocationSelection;
+        locations.clear();
+        locations.addItem("Home");
+        locations.addItem("Cabin");
+        QCOMPARE(form.LocationSelection->ListCount(), 2);
+        QCOMPARE(form.LocationSelection->List(1), QString("Cabin"));
+        QCOMPARE(form.LocationSelection->ListIndex(), -1);
+        int handled = 0;
+        locations.Click = [&] { ++handled; };
+        locations.setListIndex(1);
+        QCOMPARE(form.LocationSelection->ListIndex(), 1);
+        QCOMPARE(handled, 1);
+        QVERIFY(form.LocationSelection->SetListIndex(0));
+        QCOMPARE(locations.listIndex(), 0);
+        QCOMPARE(handled, 2);
+        locations.Click = nullptr;
+        locations.clear();
+        QCOMPARE(form.LocationSelection->ListCount(), 0);
     }
 
     void losingTheFocusDropsAlwaysOnTop()
