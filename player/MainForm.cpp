@@ -118,7 +118,7 @@ void MainForm::HelpButton_Click()
 {
     // A catalogue without categories leaves nothing to select; the click then ends quietly.
     EndsSilently([this] {
-        SelectListEntry(*CategorySelection, std::int16_t(TechnicalSupportCategoryIndex()));
+        SelectListEntry(*CategorySelection, std::int16_t(State().Player.TechnicalSupportCategoryIndex));
         setVisible(true);
     });
 }

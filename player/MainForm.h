@@ -11,6 +11,7 @@
 #include <array>
 
 class DropDownList;
+class HttpClient;
 class HtmlView;
 class ImageView;
 class PictureButton;
@@ -18,6 +19,7 @@ class ProgressBar;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QTimer;
 class WindowStyle;
 
@@ -103,6 +105,14 @@ public:
     QTimer *UpdateTimer = nullptr;
     QTimer *Clock = nullptr;
     QTimer *ImageForwardTimer = nullptr;
+    // The HTTP clients for text replies, for images and data files, and for background radar;
+    // the program's downloads use them from the moment the window exists.
+    HttpClient *Http = nullptr;
+    HttpClient *HttpData = nullptr;
+    HttpClient *HttpRadar = nullptr;
+    // The list of the temp folder's files, sorted by name; RefreshFileList reads it anew.
+    QListWidget *FileList = nullptr;
+    void RefreshFileList();
 
     // Picture-button state setters: each text changes its property (enabled flag,
     // visibility, picture file) unless it is empty. A bad text or a missing picture is a

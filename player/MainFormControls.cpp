@@ -5,6 +5,9 @@
 
 #include "player/MainForm.h"
 
+#include "core/HttpClients.h"
+#include "core/TempFolder.h"
+#include "platform/HttpClient.h"
 #include "platform/widgets/DropDownList.h"
 #include "platform/widgets/HtmlView.h"
 #include "platform/widgets/ImageView.h"
@@ -14,6 +17,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTimer>
 
 namespace {
@@ -159,4 +163,24 @@ void MainForm::CreateControls()
     UpdateTimer = Timer(this, "UpdateTimer", 30000);
     Clock = Timer(this, "Clock", 1000);
     ImageForwardTimer = Timer(this, "ImageForwardTimer", 5000);
+
+    Http = new HttpClient(this);
+    Http->setObjectName(QStringLiteral("Http"));
+    HttpData = new HttpClient(this);
+    HttpData->setObjectName(QStringLiteral("HttpData"));
+    HttpRadar = new HttpClient(this);
+    HttpRadar->setObjectName(QStringLiteral("HttpRadar"));
+    HttpClientSet &clients = HttpClients();
+    clients.Http = Http;
+    clients.HttpData = HttpData;
+    clients.HttpRadar = HttpRadar;
+
+    FileList = Place(new QListWidget(this), "FileList", 0, 0, 100, 100);
+    FileList->hide(); // a service, not part of the layout
+}
+
+void MainForm::RefreshFileList()
+{
+    FileList->clear();
+    FileList->addItems(ListTempFiles());
 }

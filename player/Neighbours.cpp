@@ -6,8 +6,3 @@ bool TickerFormVisible()
 }
 
 void PopupOptionsMenu(QWidget *, const OptionsMenuItems &) {}
-
-int TechnicalSupportCategoryIndex()
-{
-    return 0;
-}

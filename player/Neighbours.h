@@ -1,8 +1,7 @@
 #pragma once
-// Stand-ins for what the main window's buttons reach in windows and lists that do not exist
-// yet: the ticker window, the popup menus and the product catalogue. Each keeps the name of
-// the real thing and does the least that keeps the main window working; the code that brings
-// the real thing replaces it here.
+// Stand-ins for what the main window's buttons reach in windows that do not exist yet: the
+// ticker window and the popup menus. Each keeps the name of the real thing and does the least
+// that keeps the main window working; the code that brings the real thing replaces it here.
 
 #include "player/OptionsMenu.h"
 
@@ -14,7 +13,3 @@ bool TickerFormVisible();
 // Pops up the Options menu of the popup-menu form with these items shown, at the mouse
 // position, from `owner`. No menu form yet: nothing appears.
 void PopupOptionsMenu(QWidget *owner, const OptionsMenuItems &items);
-
-// List index of the category "Technical Support" in the category list; 0 while there is no
-// catalogue to find it in.
-int TechnicalSupportCategoryIndex();

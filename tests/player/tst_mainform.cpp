@@ -1,4 +1,6 @@
+#include "core/HttpClients.h"
 #include "core/WeatherState.h"
+#include "platform/HttpClient.h"
 #include "platform/widgets/DropDownList.h"
 #include "player/MainForm.h"
 #include "player/OptionsMenu.h"
@@ -7,11 +9,15 @@
 #include "player/WindowStyle.h"
 
 #include <QLabel>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 class TestMainForm : public QObject
 {
@@ -120,6 +126,35 @@ private slots:
         QVERIFY(!form.UpdateTimer->isActive() && !form.Clock->isActive() && !form.ImageForwardTimer->isActive());
     }
 
+    // The downloads go through the window's three clients while it exists.
+    void ownsTheHttpClients()
+    {
+        auto form = std::make_unique<MainForm>();
+        QCOMPARE(HttpClients().Http.data(), form->Http);
+        QCOMPARE(HttpClients().HttpData.data(), form->HttpData);
+        QCOMPARE(HttpClients().HttpRadar.data(), form->HttpRadar);
+        QCOMPARE(form->HttpRadar->objectName(), QString("HttpRadar"));
+        QVERIFY(form->Http != form->HttpData && form->HttpData != form->HttpRadar);
+        form.reset();
+        QVERIFY(HttpClients().Http); // a stand-in once the window is gone
+    }
+
+    void fileListShowsTheTempFolderSorted()
+    {
+        QVERIFY(QDir(m_app.path()).mkpath("temp/sub"));
+        for (const char *name : {"nexr.ktlx.202601151200.png", "historical.htm", "a.gif"}) {
+            QFile file(m_app.filePath(QString("temp/") + name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        MainForm form;
+        QVERIFY(form.FileList->isHidden());
+        form.RefreshFileList();
+        QStringList shown;
+        for (int i = 0; i < form.FileList->count(); ++i)
+            shown << form.FileList->item(i)->text();
+        QCOMPARE(shown, (QStringList{"a.gif", "historical.htm", "nexr.ktlx.202601151200.png"}));
+    }
+
     // Nothing the user works with lies outside the rounded outline, and no two of them overlap.
     void controlsFitTheOutline()
     {
@@ -189,10 +224,18 @@ private slots:
 
         for (const char *c : {"Forecasts", "Radar", "Maps"})
             form.CategorySelection->AddItem(c);
-        form.HelpButton_Click(); // no "Technical Support" category yet: the first one
+        form.HelpButton_Click(); // no "Technical Support" category: the first one
         QCOMPARE(categoryClicks.count(), 1);
         QCOMPARE(form.CategorySelection->ListIndex(), 0);
         QVERIFY(form.isVisible());
+
+        form.hide();
+        State().Player.TechnicalSupportCategoryIndex = 2;
+        form.HelpButton_Click();
+        QCOMPARE(categoryClicks.count(), 2);
+        QCOMPARE(form.CategorySelection->ListIndex(), 2);
+        QVERIFY(form.isVisible());
+        State().Player.TechnicalSupportCategoryIndex = 0;
     }
 
     void optionsMenuItems_data()
