@@ -1,14 +1,13 @@
 // Skyvane: desktop weather for up to five US locations.
 
-#include "core/WeatherState.h"
-#include "data/Resources.h"
-#include "player/AppFolder.h"
+#include "platform/SingleInstance.h"
 #include "player/MainForm.h"
-#include "player/WindowRegion.h"
+#include "player/MainFormServices.h"
+#include "player/StartUp.h"
+#include "player/WindowHooks.h"
 
 #include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
@@ -21,19 +20,21 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("skyvane"));
-    // Closing the main window only hides it; the program ends by its own Exit.
+    // Closing the main window only hides it; the program lives on in the tray and the ticker.
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallWindowHooks();
 
-    State().AppPath = DefaultAppPath();
-    if (!PrepareAppFolder(State().AppPath)) {
-        std::fprintf(stderr, "skyvane: cannot create %s\n", qPrintable(State().AppPath));
-        return 1;
-    }
-    // The pictures and the sound, where an installer would have put them.
-    LayOutResources(State().AppPath);
+    SingleInstance instance;
+    QObject::connect(&instance, &SingleInstance::activationRequested, [] {
+        MainForm &form = MainForm::Instance();
+        form.show();
+        form.raise();
+        form.activateWindow();
+    });
 
-    MainForm &form = MainForm::Instance();
-    form.ApplyWindowRegion(MakeWindowRegion(800, 590, 1, 1, 0, 0));
-    form.show();
+    MainFormServices services(instance);
+    Form_Load(services);
+    // The main window is the start window: it shows once its load handler has run.
+    MainForm::Instance().show();
     return app.exec();
 }

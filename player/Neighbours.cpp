@@ -1,8 +1,10 @@
 #include "player/Neighbours.h"
 
+#include "alerts/TickerForm.h"
+
 bool TickerFormVisible()
 {
-    return false;
+    return TickerForm::Instance().isVisible();
 }
 
 void PopupOptionsMenu(QWidget *, const OptionsMenuItems &) {}

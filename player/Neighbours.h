@@ -1,13 +1,13 @@
 #pragma once
-// Stand-ins for what the main window's buttons reach in windows that do not exist yet: the
-// ticker window and the popup menus. Each keeps the name of the real thing and does the least
-// that keeps the main window working; the code that brings the real thing replaces it here.
+// What the main window's buttons reach in other windows: the ticker window, and a stand-in
+// for the popup menus, which do not exist yet; it keeps the name of the real thing and does
+// the least that keeps the main window working.
 
 #include "player/OptionsMenu.h"
 
 class QWidget;
 
-// Whether the ticker window is shown. No ticker yet: never.
+// Whether the ticker window is shown.
 bool TickerFormVisible();
 
 // Pops up the Options menu of the popup-menu form with these items shown, at the mouse

@@ -1,0 +1,231 @@
+#include "player/MainFormServices.h"
+
+#include "alerts/AlertChecks.h"
+#include "alerts/ServerMessages.h"
+#include "alerts/TickerForm.h"
+#include "alerts/TickerPages.h"
+#include "core/AllSettings.h"
+#include "core/CatalogueFiles.h"
+#include "core/CurrentConditions.h"
+#include "core/ForecastDownload.h"
+#include "core/NexradDownload.h"
+#include "core/ProgramHooks.h"
+#include "core/ProgressWindowState.h"
+#include "core/ServerTable.h"
+#include "core/TempPurge.h"
+#include "core/UserProfile.h"
+#include "core/WeatherState.h"
+#include "data/Resources.h"
+#include "platform/SingleInstance.h"
+#include "platform/SysInfo.h"
+#include "platform/widgets/DropDownList.h"
+#include "platform/widgets/HtmlView.h"
+#include "player/AppFolder.h"
+#include "player/DisplayCheck.h"
+#include "player/InitializingWindow.h"
+#include "player/MainForm.h"
+#include "player/SystemFontForm.h"
+#include "player/UpdateScheduler.h"
+#include "player/WindowRegion.h"
+#include "player/WindowStyle.h"
+#include "products/Almanac.h"
+#include "products/ConditionsPanel.h"
+#include "products/ForecastPeriods.h"
+#include "setup/SetupWizard.h"
+
+#include <QLineEdit>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+WindowStyle *g_tickerWindowStyle = nullptr;
+
+MainForm &Form()
+{
+    return MainForm::Instance();
+}
+
+TickerForm &Ticker()
+{
+    return TickerForm::Instance();
+}
+
+} // namespace
+
+WindowStyle *TickerWindowStyle()
+{
+    return g_tickerWindowStyle;
+}
+
+MainFormServices::MainFormServices(SingleInstance &instance) : m_instance(instance) {}
+
+bool MainFormServices::AnotherInstanceRuns()
+{
+    return !m_instance.claim();
+}
+
+void MainFormServices::SetAppPath()
+{
+    State().AppPath = DefaultAppPath();
+    if (!PrepareAppFolder(State().AppPath)) {
+        std::fprintf(stderr, "skyvane: cannot create %s\n", qPrintable(State().AppPath));
+        ::EndProgram();
+    }
+    // The pictures and the sound, where an installer would have put them.
+    LayOutResources(State().AppPath);
+}
+
+bool MainFormServices::IsSmallFonts() { return ::IsSmallFonts(); }
+
+void MainFormServices::ShowSystemFontForm()
+{
+    SystemFontForm &notice = SystemFontForm::Instance();
+    notice.EndProgram = [] { ::EndProgram(); };
+    notice.show();
+}
+
+void MainFormServices::CheckServer(int Mode) { ::CheckServer(Mode); }
+
+void MainFormServices::ShapeMainWindow()
+{
+    Form().ApplyWindowRegion(MakeWindowRegion(800, 590, 1, 1, 0, 0));
+}
+
+void MainFormServices::AttachWindowStyles()
+{
+    MainForm &form = Form();
+    if (!form.MainWindowStyle)
+        form.MainWindowStyle = new WindowStyle(&form);
+    form.MainWindowStyle->SetClient(&form);
+    if (!g_tickerWindowStyle)
+        g_tickerWindowStyle = new WindowStyle(&Ticker());
+    g_tickerWindowStyle->SetClient(&Ticker());
+}
+
+void MainFormServices::LoadAllSettings() { ::LoadAllSettings(); }
+void MainFormServices::SaveAllSettings() { ::SaveAllSettings(); }
+void MainFormServices::SendUserProfile() { ::SendUserProfile(); }
+void MainFormServices::AddLocation(int Slot) { ::AddLocation(Slot); }
+void MainFormServices::EndProgram() { ::EndProgram(); }
+
+void MainFormServices::SetProgressMax(int Max) { InitializingForm().setProgressMax(Max); }
+void MainFormServices::SetProgressValue(int Value) { InitializingForm().setProgressValue(Value); }
+void MainFormServices::SetSoftwareStatus(const QString &Text) { InitializingForm().setSoftwareStatus(Text); }
+
+void MainFormServices::ShowProgressWindow()
+{
+    InitializingWindow::Instance(); // the view follows the state from here on
+    InitializingForm().show();
+}
+
+void MainFormServices::HideProgressWindow() { InitializingForm().hide(); }
+
+void MainFormServices::GetServerMeta() { ::GetServerMeta(); }
+void MainFormServices::GetProductList() { ::GetProductList(); }
+void MainFormServices::GetSectorList() { ::GetSectorList(); }
+void MainFormServices::DownloadCurrentConditions() { ::DownloadCurrentConditions(); }
+void MainFormServices::DownloadForecasts(int Mode) { ::DownloadForecasts(Mode); }
+void MainFormServices::DownloadNexradImages(int Mode) { ::DownloadNexradImages(Mode); }
+void MainFormServices::PurgeTempFiles() { ::PurgeTempFiles(); }
+void MainFormServices::GetPeriod(int Mode) { ::GetPeriod(Mode); }
+void MainFormServices::GetAlmanac() { ::GetAlmanac(); }
+void MainFormServices::CurrentConditions() { ::CurrentConditions(); }
+void MainFormServices::SetTickerHourIndex() { ::SetTickerHourIndex(); }
+void MainFormServices::DownloadServerMessages() { ::DownloadServerMessages(); }
+void MainFormServices::RotateServerMessages() { ::RotateServerMessages(); }
+void MainFormServices::ShowAlertSponsorMessage() { ::ShowAlertSponsorMessage(); }
+void MainFormServices::CheckNWSAlerts() { ::CheckNWSAlerts(); }
+void MainFormServices::CheckPersonalAlerts() { ::CheckPersonalAlerts(); }
+
+// The category list is not filled from the catalogue yet: the lists stay empty.
+void MainFormServices::GetAvailableCategories() {}
+
+void MainFormServices::SetLocationSelectionIndex(int Index)
+{
+    State().LocationSelection.setListIndex(Index);
+}
+
+void MainFormServices::ShowMainWindow() { Form().show(); }
+
+void MainFormServices::ConnectTimers()
+{
+    if (m_timersConnected)
+        return;
+    MainForm &form = Form();
+    form.Clock->setInterval(ClockInterval);
+    form.UpdateTimer->setInterval(UpdateTimerInterval);
+    QObject::connect(form.Clock, &QTimer::timeout, form.Clock, [this] { Clock_Timer(*this); });
+    QObject::connect(form.UpdateTimer, &QTimer::timeout, form.UpdateTimer, [this] { UpdateTimer_Timer(*this); });
+    m_timersConnected = true;
+}
+
+void MainFormServices::EnableClock()
+{
+    ConnectTimers();
+    Form().Clock->start();
+}
+
+void MainFormServices::EnableUpdateTimer()
+{
+    ConnectTimers();
+    Form().UpdateTimer->start();
+}
+
+bool MainFormServices::ImageForwardTimerEnabled() { return Form().ImageForwardTimer->isActive(); }
+QString MainFormServices::CategorySelectionText() { return Form().CategorySelection->Text(); }
+QString MainFormServices::ProductSelectionText() { return Form().ProductSelection->Text(); }
+// Product selection is not built yet: there is no page to rebuild.
+void MainFormServices::ProductSelection_Click() {}
+int MainFormServices::TimeSelectionListCount() { return Form().TimeSelection->ListCount(); }
+QString MainFormServices::TimeSelectionText() { return Form().TimeSelection->Text(); }
+// The radar thumbnail and the radar time list are not built yet.
+void MainFormServices::ThumbnailDisplay(const QString &, const QString &) {}
+void MainFormServices::NexradLoad(const QString &, const QString &) {}
+void MainFormServices::SetChannelEnabled(bool Enabled) { Form().Channel->setEnabled(Enabled); }
+void MainFormServices::SetTimeValue(const QString &Text) { Form().TimeValue->setText(Text); }
+
+void MainFormServices::TornadoButtonState(const QString &E, const QString &V, const QString &P)
+{
+    Form().TornadoButtonState(E, V, P);
+}
+void MainFormServices::ThunderstormButtonState(const QString &E, const QString &V, const QString &P)
+{
+    Form().ThunderstormButtonState(E, V, P);
+}
+void MainFormServices::FloodButtonState(const QString &E, const QString &V, const QString &P)
+{
+    Form().FloodButtonState(E, V, P);
+}
+void MainFormServices::PersonalButtonState(const QString &E, const QString &V, const QString &P)
+{
+    Form().PersonalButtonState(E, V, P);
+}
+
+QString MainFormServices::ProductName() { return State().Player.ProductName; }
+void MainFormServices::SetProductName(const QString &Name) { State().Player.ProductName = Name; }
+void MainFormServices::SetProductTitle(const QString &Title) { Form().ProductTitle->setText(Title); }
+void MainFormServices::SetFrameOffset(int Offset) { State().Player.FrameOffset = Offset; }
+void MainFormServices::SetTimeIndexMax(int Index) { State().Player.TimeIndexMax = Index; }
+
+WorkArea MainFormServices::SysInfoWorkArea()
+{
+    const QRect area = SysInfo::WorkArea();
+    return WorkArea{area.top(), area.height(), area.width()};
+}
+
+void MainFormServices::SetTickerText(const QString &Html) { Ticker().Ticker->SetText(Html); }
+void MainFormServices::SetTickerSize(int Width, int Height) { Ticker().SetTickerSize(Width, Height); }
+int MainFormServices::TickerHeight() { return Ticker().height(); }
+void MainFormServices::MoveTicker(int Top, int Left) { Ticker().move(Left, Top); }
+bool MainFormServices::TickerVisible() { return Ticker().isVisible(); }
+void MainFormServices::ShowTicker() { Ticker().show(); }
+void MainFormServices::HideTicker() { Ticker().hide(); }
+
+void MainFormServices::SetTickerTopMost(bool TopMost)
+{
+    if (g_tickerWindowStyle)
+        g_tickerWindowStyle->SetTopMost(TopMost);
+}
+
+void MainFormServices::TickerDisplay() { ::TickerDisplay(); }

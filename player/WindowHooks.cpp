@@ -1,0 +1,45 @@
+#include "player/WindowHooks.h"
+
+#include "alerts/TickerForm.h"
+#include "core/ProgramHooks.h"
+#include "player/MainForm.h"
+
+#include <QMessageBox>
+
+namespace {
+
+MsgBoxResult ShowMessageBox(const QString &prompt, MsgBoxButtons buttons, MsgBoxIcon icon)
+{
+    QMessageBox box;
+    box.setWindowTitle(QStringLiteral(" "));
+    box.setText(prompt);
+    switch (icon) {
+    case MsgBoxIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgBoxIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgBoxIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgBoxIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgBoxIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    switch (buttons) {
+    case MsgBoxButtons::OKOnly: box.setStandardButtons(QMessageBox::Ok); break;
+    case MsgBoxButtons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgBoxButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok: return MsgBoxResult::OK;
+    case QMessageBox::Yes: return MsgBoxResult::Yes;
+    case QMessageBox::No: return MsgBoxResult::No;
+    default: return buttons == MsgBoxButtons::YesNo ? MsgBoxResult::No : MsgBoxResult::Cancel;
+    }
+}
+
+} // namespace
+
+void InstallWindowHooks()
+{
+    Hooks().MsgBox = ShowMessageBox;
+    Hooks().HideMainWindows = [] {
+        MainForm::Instance().hide();
+        TickerForm::Instance().hide();
+    };
+}

@@ -1,0 +1,5 @@
+#pragma once
+// Puts the windows' answers into the hooks core asks through: message boxes without a title,
+// hiding the main window and the ticker.
+
+void InstallWindowHooks();

@@ -1,0 +1,285 @@
+// The real program under Xvfb against skyvane-server: a start with two locations runs the
+// whole start-up chain and shows the main window; a first run downloads nothing; with the
+// server down the program says so and ends.
+//
+// The program was built for the server table on SKYVANE_SERVER_PORT, so the server runs on
+// that port here (CTest keeps the tests that use it from running at the same time).
+
+#include "core/LocationKeys.h"
+#include "core/LocationProfile.h"
+#include "core/SettingsKeys.h"
+#include "core/WeatherState.h"
+#include "tests/support/LocalServer.h"
+#include "tests/support/XvfbDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Program = QStringLiteral(SKYVANE_PROGRAM);
+constexpr int ServerPort = SKYVANE_SERVER_PORT;
+constexpr int CacheLinesPerLocation = 1143;
+
+struct Place
+{
+    const char *zip, *city, *state, *county, *area, *zone, *lat, *lon, *title, *stateLong, *dst, *office,
+        *site, *siteLat, *siteLon;
+};
+
+const Place Chicago{"60601", "Chicago", "IL", "Cook", "312", "-6", "41.89", "-87.62", "Chicago, IL", "Illinois", "1",
+                    "LOT", "klot", "41.6045", "-88.0847"};
+const Place Phoenix{"85004", "Phoenix", "AZ", "Maricopa", "602", "-7", "33.45", "-112.07", "Phoenix, AZ", "Arizona", "0",
+                    "PSR", "kiwa", "33.2891", "-111.67"};
+
+void FillProfile(LocationProfile &p, const Place &place, const QString &radarServer)
+{
+    p[Profile::ZipCode] = place.zip;
+    p[Profile::City] = place.city;
+    p[Profile::State] = place.state;
+    p[Profile::County] = place.county;
+    p[Profile::AreaCode] = place.area;
+    p[Profile::TimeZone] = place.zone;
+    p[Profile::Latitude] = place.lat;
+    p[Profile::Longitude] = place.lon;
+    p[Profile::Title] = place.title;
+    p[Profile::StateLong] = place.stateLong;
+    p[Profile::Dst] = place.dst;
+    p[Profile::NWSForecastOffice] = place.office;
+    p[Profile::NEXRADLocation] = place.site;
+    p[Profile::NEXRADLatitude] = place.siteLat;
+    p[Profile::NEXRADLongitude] = place.siteLon;
+    p[Profile::NEXRADServer] = radarServer;
+}
+
+// A user's home for one run of the program: settings, data and runtime folders of its own.
+struct Home
+{
+    QTemporaryDir dir;
+    QString config() const { return dir.filePath(QStringLiteral("config")); }
+    QString data() const { return dir.filePath(QStringLiteral("data")); }
+    QString runtime() const { return dir.filePath(QStringLiteral("run")); }
+    QString appPath() const { return data() + QStringLiteral("/skyvane"); }
+
+    Home()
+    {
+        QDir().mkpath(config());
+        QDir().mkpath(data());
+        QDir().mkpath(runtime());
+        QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // Stores the locations the way a finished setup leaves them.
+    void seed(const QList<Place> &places, const QString &radarServer) const
+    {
+        qputenv("XDG_CONFIG_HOME", config().toLocal8Bit());
+        WeatherState &state = State();
+        state.reset();
+        for (int slot = 0; slot < places.size(); ++slot)
+            FillProfile(state.LocationProfiles[static_cast<size_t>(slot)], places[slot], radarServer);
+        state.LocationIndexMax = QString::number(places.size() - 1);
+        state.LocationIndex = 0;
+        state.EmailAddress = QStringLiteral("user@example.com");
+        state.EmailOption = QStringLiteral("1");
+        SaveSettingsKey();
+        SaveLocationKeys();
+    }
+
+    void start(QProcess &program, const XvfbDisplay &x) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("DISPLAY"), x.display());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(Program, {});
+    }
+};
+
+// The program's main window: the 824 x 590 window named Skyvane.
+std::optional<XWindow> MainWindow(const XvfbDisplay &x)
+{
+    for (const XWindow &w : x.windowsNamed(QStringLiteral("Skyvane")))
+        if (w.Geometry.size() == QSize(824, 590))
+            return w;
+    return std::nullopt;
+}
+
+bool WaitFor(const std::function<bool()> &condition, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (condition())
+            return true;
+        QTest::qWait(200);
+    }
+    return condition();
+}
+
+int LineCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return static_cast<int>(file.readAll().count("\r\n"));
+}
+
+// Whether `log` holds, in this order, a request matching each pattern.
+QString MissingInOrder(const QStringList &log, const QStringList &patterns)
+{
+    qsizetype from = 0;
+    for (const QString &pattern : patterns) {
+        const QRegularExpression re(pattern);
+        qsizetype at = from;
+        while (at < log.size() && !re.match(log[at]).hasMatch())
+            ++at;
+        if (at == log.size())
+            return pattern;
+        from = at + 1;
+    }
+    return QString();
+}
+
+void StopProgram(QProcess &program);
+
+// Stops the program when a check fails half-way, so the next test starts from nothing.
+struct ProgramGuard
+{
+    QProcess &program;
+    ~ProgramGuard() { StopProgram(program); }
+};
+
+void StopProgram(QProcess &program)
+{
+    if (program.state() == QProcess::NotRunning)
+        return;
+    program.terminate();
+    if (!program.waitForFinished(10000)) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+}
+
+bool PortIsFree(int port)
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, static_cast<quint16>(port));
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(PortIsFree(ServerPort), "the server table's port is taken by another process");
+        QVERIFY2(m_x.start(), "Xvfb did not start");
+    }
+    void cleanupTestCase() { m_x.stop(); }
+
+    void startUpRunsTheChainAndShowsTheWindow()
+    {
+        LocalServer server;
+        QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort)}));
+        Home home;
+        home.seed({Chicago, Phoenix}, server.baseUrl() + QStringLiteral("/nexrad"));
+        QProcess program;
+        ProgramGuard guard{program};
+        home.start(program, m_x);
+        const QString cache = home.appPath() + QStringLiteral("/skyv.dat");
+        const bool started = WaitFor(
+            [&] {
+                const auto window = MainWindow(m_x);
+                return window && window->Viewable && LineCount(cache) == 2 * CacheLinesPerLocation;
+            },
+            120000);
+        QTest::qWait(1000); // the steps after the window: alerts and the timers
+        QVERIFY2(started, qPrintable(QStringLiteral("start-up did not finish: %1 cache lines, log:\n%2")
+                                         .arg(LineCount(cache))
+                                         .arg(server.requestLog().join('\n'))));
+        QCOMPARE(program.state(), QProcess::Running);
+
+        const QStringList log = server.requestLog();
+        const QString missing = MissingInOrder(
+            log, {R"(^/skyvane/config/hosts\.xml$)",
+                  R"(^/skyvane/data/forecast\.asp\?pc=60601&pc=85004&t=xml&d=meta$)",
+                  R"(^/skyvane/products/products\.\d\dz\.sys\.4$)",
+                  R"(^/skyvane/products/sectors\.\d\dz\.sys$)",
+                  R"(^/skyvane/data/forecast\.asp\?pc=60601&pc=85004&t=xml&d=current$)",
+                  R"(^/skyvane/data/forecast\.asp\?pc=60601&pc=85004&st=.*&et=.*&t=xml$)",
+                  R"(^/skyvane/data/forecast\.asp\?pc=60601&pc=85004&t=xml&fcsttype=extended$)",
+                  R"(^/nexrad/.*SI\.klot/latest\.gif$)", R"(^/nexrad/.*SI\.kiwa/latest\.gif$)"});
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in order: %1\nlog:\n%2").arg(missing, log.join('\n'))));
+        QCOMPARE(LineCount(cache), 2 * CacheLinesPerLocation);
+
+        const QStringList frames = QDir(home.appPath() + QStringLiteral("/temp"))
+                                       .entryList({QStringLiteral("nexr.*.png")}, QDir::Files);
+        QVERIFY2(frames.filter(QStringLiteral("nexr.klot.")).size() >= 1, qPrintable(frames.join(' ')));
+        QVERIFY2(frames.filter(QStringLiteral("nexr.kiwa.")).size() >= 1, qPrintable(frames.join(' ')));
+
+        const auto window = MainWindow(m_x);
+        QVERIFY(window && window->Viewable);
+        const QImage shot = m_x.screenshot(window->Geometry);
+        QVERIFY(!shot.isNull());
+        QSet<QRgb> colours;
+        for (int y = 0; y < shot.height(); y += 2)
+            for (int x = 0; x < shot.width(); x += 2)
+                colours.insert(shot.pixel(x, y));
+        QVERIFY2(colours.size() > 16, qPrintable(QStringLiteral("%1 colours").arg(colours.size())));
+        shot.save(QStringLiteral(SKYVANE_BINARY_DIR "/endtoend-main-window.png"));
+
+        StopProgram(program);
+    }
+
+    void firstRunDownloadsNothing()
+    {
+        LocalServer server;
+        QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort)}));
+        Home home; // nothing stored
+        QProcess program;
+        ProgramGuard guard{program};
+        home.start(program, m_x);
+        QVERIFY(WaitFor([&] { const auto w = MainWindow(m_x); return w && w->Viewable; }, 60000));
+        QTest::qWait(2000);
+        QCOMPARE(program.state(), QProcess::Running); // the wizard waits for the user
+        QCOMPARE(server.requestLog(), QStringList{QStringLiteral("/skyvane/config/hosts.xml")});
+        QVERIFY(!QFile::exists(home.appPath() + QStringLiteral("/skyv.dat")));
+        StopProgram(program);
+    }
+
+    void unreachableServerEndsTheProgram()
+    {
+        Home home;
+        home.seed({Chicago}, QStringLiteral("http://127.0.0.1:%1/nexrad").arg(ServerPort));
+        QProcess program;
+        ProgramGuard guard{program};
+        home.start(program, m_x);
+        // Only the message box comes up: no main window.
+        QVERIFY(WaitFor([&] { return !m_x.viewableWindows().isEmpty(); }, 60000));
+        const QList<XWindow> shown = m_x.viewableWindows();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().Geometry.width() < 824);
+        QVERIFY(!MainWindow(m_x) || !MainWindow(m_x)->Viewable);
+        QVERIFY(m_x.pressKey(QStringLiteral("Return")));
+        QVERIFY(program.waitForFinished(20000));
+        QVERIFY(!QFile::exists(home.appPath() + QStringLiteral("/skyv.dat")));
+    }
+
+private:
+    XvfbDisplay m_x;
+};
+
+QTEST_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"

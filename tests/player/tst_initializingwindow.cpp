@@ -1,0 +1,50 @@
+// The progress window follows the progress state: texts, bar and visibility.
+
+#include "core/ProgressWindowState.h"
+#include "platform/widgets/ProgressBar.h"
+#include "player/InitializingWindow.h"
+
+#include <QLabel>
+#include <QTest>
+
+class TestInitializingWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { InitializingForm().reset(); }
+
+    void designTexts()
+    {
+        InitializingWindow window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("Skyvane"));
+        QCOMPARE(window.size(), QSize(465, 203));
+        QCOMPARE(window.SoftwareStatus->text(), QStringLiteral("Initializing"));
+        QCOMPARE(window.SoftwareVersion->text(), QStringLiteral("1.20.00"));
+        QCOMPARE(window.Label3->text(), QStringLiteral("Product Version:"));
+        QCOMPARE(window.Label9->text(), QStringLiteral("Email:"));
+        QVERIFY(window.EmailLink->text().contains(SupportEmailAddress));
+        QVERIFY(!window.isVisible());
+    }
+
+    void followsTheStartUpSteps()
+    {
+        InitializingWindow window;
+        ProgressWindowState &state = InitializingForm();
+        state.setProgressMax(13);
+        state.setProgressValue(0);
+        state.show();
+        QVERIFY(window.isVisible());
+        state.setProgressValue(6);
+        state.setSoftwareStatus(QStringLiteral("receiving NEXRAD radar"));
+        QCOMPARE(window.SoftwareStatus->text(), QStringLiteral("receiving NEXRAD radar"));
+        QCOMPARE(window.ProgressBar->Max(), 13);
+        QCOMPARE(window.ProgressBar->Value(), 6);
+        state.hide();
+        state.setProgressValue(0);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.ProgressBar->Value(), 0);
+    }
+};
+
+QTEST_MAIN(TestInitializingWindow)
+#include "tst_initializingwindow.moc"
