@@ -51,6 +51,7 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frameless
     CreateControls();
     CreateButtons();
     BindSelectionList(*LocationSelection, State().LocationSelection);
+    ConnectPlayerHandlers();
 
     MainWindowStyle = new WindowStyle(this);
     MainWindowStyle->setObjectName(QStringLiteral("MainWindowStyle"));

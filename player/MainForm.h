@@ -141,6 +141,25 @@ public:
     void Form_LostFocus();
     void Form_Unload(int &Cancel);
 
+    // The product catalogue's lists (MainFormCatalogue.cpp).
+    void GetAvailableCategories();
+    void GetAvailableProducts(int Category);
+    void BackNextPlayStopState();
+    void LocationSelection_Click();
+    void CategorySelection_Click();
+
+    // Sector choice and the radar frames (MainFormRadar.cpp).
+    void GetSectorID(int Level, double X, double Y);
+    void NexradLoad(const QString &Prefix, const QString &Site);
+    void NexradDisplay(const QString &Prefix, const QString &Site);
+    void ThumbnailDisplay(const QString &Prefix, const QString &Site);
+    void Thumbnail_Click();
+
+    // Product and time selection and the radar recentring (MainFormSelection.cpp).
+    void ProductSelection_Click();
+    void TimeSelection_Click();
+    void NEXRADZoom();
+
     // The window buttons.
     void MenuButton_Click();
     void HelpButton_Click();
@@ -158,6 +177,8 @@ protected:
 private:
     void CreateControls();
     void CreateButtons();
+    // Ties the selection lists and the thumbnail to their handlers.
+    void ConnectPlayerHandlers();
     // Puts the window where the settings say, or centred on the screen.
     void ApplyPlacement();
 

@@ -3,3 +3,8 @@
 void CurrentConditions()
 {
 }
+
+QString CurrentConditionsHTML()
+{
+    return QString();
+}

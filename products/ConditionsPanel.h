@@ -2,4 +2,9 @@
 // The current-conditions panel of the main window and the tray temperature that follows it.
 // Not built yet: does nothing.
 
+#include <QString>
+
 void CurrentConditions();
+
+// The whole page of the current location's current-conditions panel. Not built yet: empty.
+QString CurrentConditionsHTML();
