@@ -138,8 +138,7 @@ void MainFormServices::ShowAlertSponsorMessage() { ::ShowAlertSponsorMessage(); 
 void MainFormServices::CheckNWSAlerts() { ::CheckNWSAlerts(); }
 void MainFormServices::CheckPersonalAlerts() { ::CheckPersonalAlerts(); }
 
-// The category list is not filled from the catalogue yet: the lists stay empty.
-void MainFormServices::GetAvailableCategories() {}
+void MainFormServices::GetAvailableCategories() { Form().GetAvailableCategories(); }
 
 void MainFormServices::SetLocationSelectionIndex(int Index)
 {
@@ -175,13 +174,14 @@ void MainFormServices::EnableUpdateTimer()
 bool MainFormServices::ImageForwardTimerEnabled() { return Form().ImageForwardTimer->isActive(); }
 QString MainFormServices::CategorySelectionText() { return Form().CategorySelection->Text(); }
 QString MainFormServices::ProductSelectionText() { return Form().ProductSelection->Text(); }
-// Product selection is not built yet: there is no page to rebuild.
-void MainFormServices::ProductSelection_Click() {}
+void MainFormServices::ProductSelection_Click() { Form().ProductSelection_Click(); }
 int MainFormServices::TimeSelectionListCount() { return Form().TimeSelection->ListCount(); }
 QString MainFormServices::TimeSelectionText() { return Form().TimeSelection->Text(); }
-// The radar thumbnail and the radar time list are not built yet.
-void MainFormServices::ThumbnailDisplay(const QString &, const QString &) {}
-void MainFormServices::NexradLoad(const QString &, const QString &) {}
+void MainFormServices::ThumbnailDisplay(const QString &Prefix, const QString &Site)
+{
+    Form().ThumbnailDisplay(Prefix, Site);
+}
+void MainFormServices::NexradLoad(const QString &Prefix, const QString &Site) { Form().NexradLoad(Prefix, Site); }
 void MainFormServices::SetChannelEnabled(bool Enabled) { Form().Channel->setEnabled(Enabled); }
 void MainFormServices::SetTimeValue(const QString &Text) { Form().TimeValue->setText(Text); }
 
