@@ -10,6 +10,7 @@
 #include "core/SettingsKeys.h"
 #include "core/WeatherState.h"
 #include "tests/support/LocalServer.h"
+#include "tests/support/PortWait.h"
 #include "tests/support/XvfbDisplay.h"
 
 #include <QDeadlineTimer>
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +26,7 @@ namespace {
 const QString Program = QStringLiteral(SKYVANE_PROGRAM);
 constexpr int ServerPort = SKYVANE_SERVER_PORT;
 constexpr int CacheLinesPerLocation = 1143;
+constexpr int PortWaitMs = 240000;
 
 struct Place
 {
@@ -170,12 +171,6 @@ void StopProgram(QProcess &program)
     }
 }
 
-bool PortIsFree(int port)
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, static_cast<quint16>(port));
-}
-
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -184,8 +179,11 @@ class TestEndToEnd : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(PortIsFree(ServerPort), "the server table's port is taken by another process");
         QVERIFY2(m_x.start(), "Xvfb did not start");
+    }
+    void init()
+    {
+        QVERIFY2(WaitForFreePort(ServerPort, PortWaitMs), "the server table's port stays taken by another process");
     }
     void cleanupTestCase() { m_x.stop(); }
 
