@@ -52,6 +52,8 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frameless
     CreateButtons();
     BindSelectionList(*LocationSelection, State().LocationSelection);
     ConnectPlayerHandlers();
+    ConnectLoopPlayer();
+    ConnectViewButtons();
 
     MainWindowStyle = new WindowStyle(this);
     MainWindowStyle->setObjectName(QStringLiteral("MainWindowStyle"));

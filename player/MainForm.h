@@ -5,6 +5,9 @@
 // window events and the handlers of its picture buttons; the work behind the controls lives
 // in the player's other modules.
 
+#include "player/LoopPlayer.h"
+#include "player/MapZoom.h"
+
 #include <QPoint>
 #include <QRegion>
 #include <QWidget>
@@ -158,7 +161,31 @@ public:
     // Product and time selection and the radar recentring (MainFormSelection.cpp).
     void ProductSelection_Click();
     void TimeSelection_Click();
+
+    // The image loop player (MainFormPlayer.cpp).
+    void PlayButton_Click();
+    void StopButton_Click();
+    void BackButton_Click();
+    void NextButton_Click();
+    void ImageForwardTimer_Timer();
+    // Lock and unlock the category, location, product and time lists while the loop plays.
+    void SelectionDisable();
+    void SelectionEnable();
+    // The download line of an image arriving through HttpData.
+    void HttpData_Progress(qint64 Received, qint64 Total);
+
+    // The map view's buttons and the recentring on the current location (MainFormZoom.cpp).
+    void AreaZoomButton_Click();
+    void ZoomInButton_Click();
+    void ZoomOutButton_Click();
+    void ResetButton_Click();
+    void LegendButton_MouseDown(int Button, int Shift, float X, float Y);
+    // Scroll Display1 so that the current location sits in its middle at the present zoom:
+    // NEXRADZoom for radar frames, ImageZoom for projected maps. No picture shown, a zoom or
+    // map bounds that leave nothing to divide by, or a location that cannot be projected are
+    // run-time errors (RuntimeError), with the scroll position left as it was.
     void NEXRADZoom();
+    void ImageZoom();
 
     // The window buttons.
     void MenuButton_Click();
@@ -179,6 +206,13 @@ private:
     void CreateButtons();
     // Ties the selection lists and the thumbnail to their handlers.
     void ConnectPlayerHandlers();
+    void ConnectLoopPlayer();
+    void ConnectViewButtons();
+    void SetLoopButtons(const LoopButtons &buttons);
+    void WriteLoopTitle();
+    void SetViewButtons(const ViewButtonSettings &settings);
+    void Recentre();
+    ViewGeometry Display1Geometry() const;
     // Puts the window where the settings say, or centred on the screen.
     void ApplyPlacement();
 

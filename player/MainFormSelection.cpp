@@ -1,5 +1,5 @@
-// Product selection, time selection and the radar recentring, as far as the catalogue lists
-// and the radar frames need them so far. The full procedures replace these.
+// Product selection and time selection, as far as the catalogue lists and the radar frames
+// need them so far. The full procedures replace these.
 
 #include "player/MainForm.h"
 
@@ -27,5 +27,3 @@ void MainForm::TimeSelection_Click()
         NexradDisplay(QStringLiteral("nexr"), State().LocationProfiles[slot][Profile::NEXRADLocation].toLower());
     }
 }
-
-void MainForm::NEXRADZoom() {}

@@ -164,13 +164,14 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         // The button showed another picture before the press; the release still shows plain.
-        form.ZoomOutButtonState("", "", Icon("zoomoutd.gif"));
-        QTest::mousePress(form.ZoomOutButton, mouse, {}, QPoint(5, 5));
-        QCOMPARE(form.ZoomOutButton->PicturePath(), Icon("zoomoutr.gif"));
-        QTest::mouseRelease(form.ZoomOutButton, mouse, {}, QPoint(5, 5));
-        QCOMPARE(form.ZoomOutButton->PicturePath(), Icon("zoomout.gif"));
-        QVERIFY(form.ZoomOutButton->isEnabled());
-        QVERIFY(form.ZoomOutButton->Visible());
+        // (Zoom In's own click leaves its picture alone.)
+        form.ZoomInButtonState("", "", Icon("zoomind.gif"));
+        QTest::mousePress(form.ZoomInButton, mouse, {}, QPoint(5, 5));
+        QCOMPARE(form.ZoomInButton->PicturePath(), Icon("zoominr.gif"));
+        QTest::mouseRelease(form.ZoomInButton, mouse, {}, QPoint(5, 5));
+        QCOMPARE(form.ZoomInButton->PicturePath(), Icon("zoomin.gif"));
+        QVERIFY(form.ZoomInButton->isEnabled());
+        QVERIFY(form.ZoomInButton->Visible());
     }
 
     void disabledButtonIgnoresPress()
@@ -188,10 +189,11 @@ private slots:
         MainForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        // The legend's press belongs to the legend toggle; its release shows the plain picture.
+        // The legend's press belongs to the legend toggle, which shows the pressed picture;
+        // its release shows the plain picture.
         form.LegendButtonState("", "", Icon("legendd.gif"));
         QTest::mousePress(form.LegendButton, Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(form.LegendButton->PicturePath(), Icon("legendd.gif"));
+        QCOMPARE(form.LegendButton->PicturePath(), Icon("legendr.gif"));
         QTest::mouseRelease(form.LegendButton, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(form.LegendButton->PicturePath(), Icon("legend.gif"));
         // Alert buttons keep their picture through a click.

@@ -1,0 +1,140 @@
+// The map view's zoom buttons: zoom in, out, by area and back, the recentring on the current
+// location after each step, and the legend's toggle.
+
+#include "player/MainForm.h"
+
+#include "core/IconPath.h"
+#include "core/Numbers.h"
+#include "core/RuntimeError.h"
+#include "core/WeatherState.h"
+#include "platform/widgets/DropDownList.h"
+#include "platform/widgets/ImageView.h"
+#include "player/MapProjection.h"
+#include "player/MapZoom.h"
+#include "player/PictureButton.h"
+
+#include <QLabel>
+
+namespace {
+
+const LocationProfile &CurrentLocation()
+{
+    CheckIndex(State().LocationIndex, LocationSlots, "LocationProfiles");
+    return State().LocationProfiles[State().LocationIndex];
+}
+
+// The current location's map point.
+void LocationXY(double &X, double &Y)
+{
+    const LocationProfile &location = CurrentLocation();
+    LatLongToXY(NumericValue(location[Profile::Longitude]), NumericValue(location[Profile::Latitude]), X, Y);
+}
+
+} // namespace
+
+void MainForm::ConnectViewButtons()
+{
+    // No run-time error may leave an event handler: each ends silently here.
+    const auto silently = [this](void (MainForm::*handler)()) {
+        return [this, handler] { EndsSilently([&] { (this->*handler)(); }); };
+    };
+    connect(AreaZoomButton, &PictureButton::Click, this, silently(&MainForm::AreaZoomButton_Click));
+    connect(ZoomInButton, &PictureButton::Click, this, silently(&MainForm::ZoomInButton_Click));
+    connect(ZoomOutButton, &PictureButton::Click, this, silently(&MainForm::ZoomOutButton_Click));
+    connect(ResetButton, &PictureButton::Click, this, silently(&MainForm::ResetButton_Click));
+    connect(LegendButton, &PictureButton::MouseDown, this, [this](int Button, int Shift, float X, float Y) {
+        EndsSilently([&] { LegendButton_MouseDown(Button, Shift, X, Y); });
+    });
+}
+
+void MainForm::SetViewButtons(const ViewButtonSettings &settings)
+{
+    for (const ViewButtonSetting &entry : settings) {
+        const ButtonSetting &s = entry.Setting;
+        const QString picture = s.Picture.isEmpty() ? QString() : IconPath(s.Picture);
+        switch (entry.Button) {
+        case ViewButton::Local: LocalButtonState(s.Enabled, s.Visible, picture); break;
+        case ViewButton::National: NationalButtonState(s.Enabled, s.Visible, picture); break;
+        case ViewButton::ZoomIn: ZoomInButtonState(s.Enabled, s.Visible, picture); break;
+        case ViewButton::ZoomOut: ZoomOutButtonState(s.Enabled, s.Visible, picture); break;
+        case ViewButton::AreaZoom: AreaZoomButtonState(s.Enabled, s.Visible, picture); break;
+        case ViewButton::Reset: ResetButtonState(s.Enabled, s.Visible, picture); break;
+        }
+    }
+}
+
+void MainForm::AreaZoomButton_Click()
+{
+    SetViewButtons(AreaZoomButtons());
+    // The view zooms to the rectangle the user drags by itself.
+    Display1->SetMouseMode(RectangleZoomMouseMode);
+}
+
+void MainForm::ZoomInButton_Click()
+{
+    SetViewButtons(ZoomInButtons());
+    Display1->SetMouseMode(NormalMouseMode);
+    Display1->SetZoom(ZoomedIn(Display1->Zoom()));
+    Recentre();
+}
+
+void MainForm::ZoomOutButton_Click()
+{
+    SetViewButtons(ZoomOutButtons());
+    Display1->SetMouseMode(NormalMouseMode);
+    Display1->SetZoom(ZoomedOut(Display1->Zoom()));
+    if (AtLowerZoomLimit(Display1->Zoom())) {
+        Display1->SetZoom(NoZoom);
+        SetViewButtons(LowerZoomLimitButtons());
+    }
+    Recentre();
+}
+
+void MainForm::ResetButton_Click()
+{
+    Display1->SetZoom(NoZoom);
+    Display1->SetMouseMode(NormalMouseMode);
+    SetViewButtons(ResetButtons());
+    Recentre();
+}
+
+void MainForm::Recentre()
+{
+    if (CategorySelection->Text() == NexradCategory)
+        NEXRADZoom();
+    else
+        ImageZoom();
+}
+
+ViewGeometry MainForm::Display1Geometry() const
+{
+    return {Display1->ImageWidth(), Display1->ImageHeight(), Display1->width(), Display1->height(), Display1->Zoom()};
+}
+
+void MainForm::NEXRADZoom()
+{
+    const LocationProfile &location = CurrentLocation();
+    const ScrollPosition scroll = NexradCentre(
+        Display1Geometry(), NumericValue(location[Profile::Longitude]), NumericValue(location[Profile::Latitude]),
+        NumericValue(location[Profile::NEXRADLongitude]), NumericValue(location[Profile::NEXRADLatitude]));
+    Display1->SetScrollX(scroll.ScrollX);
+    Display1->SetScrollY(scroll.ScrollY);
+}
+
+void MainForm::ImageZoom()
+{
+    double X = 0, Y = 0;
+    LocationXY(X, Y);
+    const ScrollPosition scroll = MapCentre(Display1Geometry(), X, Y, State().Player);
+    Display1->SetScrollX(scroll.ScrollX);
+    Display1->SetScrollY(scroll.ScrollY);
+}
+
+void MainForm::LegendButton_MouseDown(int, int, float, float)
+{
+    // The release shows the plain picture again; the toggle happens on the press.
+    LegendButtonState(QString(), QString(), IconPath(QStringLiteral("legendr.gif")));
+    const LegendToggle toggle = ToggledLegend(State().LegendFlag);
+    State().LegendFlag = toggle.LegendFlag;
+    Legend->setVisible(toggle.LegendVisible);
+}
