@@ -3,19 +3,11 @@
 // sky-condition table, the compass text of a wind bearing and the US time-zone abbreviation.
 // None of them keeps state.
 
+#include "core/SkyRowTable.h"
+
 #include <QString>
 #include <array>
 
-// One row of the sky table. Rows 1 to 20 are day skies, row k + 20 is the night form of row k,
-// row 0 stands for a sky that is not available.
-struct SkyRow
-{
-    int Code;
-    const char *Text;     // as the forecast replies write it in Desc
-    const char *IconFile; // file name under AppPath/icons
-};
-
-constexpr int SkyRowCount = 41;
 constexpr int SkyDayFirst = 0;
 constexpr int SkyDayLast = 20;
 constexpr int SkyNightFirst = 21;

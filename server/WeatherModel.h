@@ -3,18 +3,12 @@
 // waves stand for weather systems drifting eastwards; on top sit a yearly curve by latitude,
 // a daily curve by the sun's hour, and drier air in the desert West.
 
+#include "core/SkyRowTable.h"
 #include "server/WireFormat.h"
 
 #include <QString>
 
 namespace standin {
-
-struct SkyRow
-{
-    int code;
-    const char *text;
-    const char *icon;
-};
 
 // The program's sky table: rows 0 to 40, rows 21 to 40 the night forms of rows 1 to 20.
 const SkyRow &SkyTableRow(int code);

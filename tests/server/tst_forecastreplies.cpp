@@ -182,7 +182,7 @@ private slots:
         for (int i = 0; i < desc.size(); ++i) {
             bool found = false;
             for (int code = 1; code <= 40 && !found; ++code)
-                found = desc[i] == QLatin1String(SkyTableRow(code).text) && icons[i] == QLatin1String(SkyTableRow(code).icon);
+                found = desc[i] == QLatin1String(SkyTableRow(code).Text) && icons[i] == QLatin1String(SkyTableRow(code).IconFile);
             QVERIFY2(found, qPrintable(desc[i] + " / " + icons[i]));
             bool ok = false;
             const int degrees = wind[i].toInt(&ok);
