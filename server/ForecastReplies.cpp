@@ -3,8 +3,8 @@
 #include "server/Catalogue.h"
 #include "server/Places.h"
 #include "server/WeatherModel.h"
+#include "server/XmlReply.h"
 
-#include <QXmlStreamWriter>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -22,36 +22,12 @@ std::vector<const Place *> KnownPlaces(const QStringList &zips)
     return places;
 }
 
-class Reply
-{
-public:
-    explicit Reply(const QString &root) : m_xml(&m_out)
-    {
-        m_xml.setAutoFormatting(true);
-        m_xml.writeStartDocument();
-        m_xml.writeStartElement(root);
-    }
-    QXmlStreamWriter &xml() { return m_xml; }
-    void text(const QString &tag, const QString &value) { m_xml.writeTextElement(tag, value); }
-    void start(const QString &tag) { m_xml.writeStartElement(tag); }
-    void end() { m_xml.writeEndElement(); }
-    QByteArray finish()
-    {
-        m_xml.writeEndDocument();
-        return m_out;
-    }
-
-private:
-    QByteArray m_out;
-    QXmlStreamWriter m_xml;
-};
-
 QString Whole(double v) { return Decimal(v, 0); }
-QString Icon(const Weather &w) { return QString::fromLatin1(SkyTableRow(w.sky).icon); }
-QString Sky(const Weather &w) { return QString::fromLatin1(SkyTableRow(w.sky).text); }
+QString Icon(const Weather &w) { return QString::fromLatin1(SkyTableRow(w.sky).IconFile); }
+QString Sky(const Weather &w) { return QString::fromLatin1(SkyTableRow(w.sky).Text); }
 
 // The observation written with the tags of current conditions.
-void WriteObservation(Reply &r, const Place &place, Seconds observed, bool withNormals)
+void WriteObservation(XmlReply &r, const Place &place, Seconds observed, bool withNormals)
 {
     const Weather w = WeatherAt(place.latitude, place.longitude, observed);
     r.text(QStringLiteral("Lt"), WireDate(LocalTime(place, observed)));
@@ -72,6 +48,23 @@ void WriteObservation(Reply &r, const Place &place, Seconds observed, bool withN
         r.text(QStringLiteral("Avg_L"), Whole(NormalLow(place.latitude, place.longitude, noonUtc)));
     }
     r.text(QStringLiteral("Slp"), Fixed(w.pressure, 2));
+}
+
+// One hour's weather with the tags of the hourly forecast.
+void WriteHour(XmlReply &r, Seconds utc, Seconds local, const Weather &w)
+{
+    r.text(QStringLiteral("Ut"), WireDate(utc));
+    r.text(QStringLiteral("Lt"), WireDate(local));
+    r.text(QStringLiteral("Desc"), Sky(w));
+    r.text(QStringLiteral("Ic"), Icon(w));
+    r.text(QStringLiteral("Tf"), Whole(w.temperature));
+    r.text(QStringLiteral("Df"), Whole(w.dewPoint));
+    r.text(QStringLiteral("Rh"), Whole(w.humidity));
+    r.text(QStringLiteral("At"), Whole(w.apparent));
+    r.text(QStringLiteral("Wd"), QString::number(w.windDirection));
+    r.text(QStringLiteral("Ws"), QString::number(w.windSpeed));
+    r.text(QStringLiteral("Rn"), Fixed(w.rain, 2));
+    r.text(QStringLiteral("Sn"), Fixed(w.snow, 2));
 }
 
 struct PeriodSummary
@@ -134,7 +127,7 @@ Seconds FirstExtendedEnd(Seconds run)
 
 QByteArray MetaReply(const QStringList &zips, Seconds now)
 {
-    Reply r(QStringLiteral("meta"));
+    XmlReply r(QStringLiteral("meta"));
     r.text(QStringLiteral("Model_TS_UTC"), WireDate(CurrentRun(now)));
     r.text(QStringLiteral("Model_TS_UTC_Trip"), WireDate(RouteRun(now)));
     for (const Place *p : KnownPlaces(zips)) {
@@ -148,7 +141,7 @@ QByteArray MetaReply(const QStringList &zips, Seconds now)
 
 QByteArray CurrentReply(const QStringList &zips, Seconds now)
 {
-    Reply r(QStringLiteral("current"));
+    XmlReply r(QStringLiteral("current"));
     for (const Place *p : KnownPlaces(zips)) {
         r.start(QStringLiteral("location"));
         r.text(QStringLiteral("pc"), p->zip);
@@ -168,7 +161,7 @@ QByteArray CurrentReply(const QStringList &zips, Seconds now)
 
 QByteArray HistoricalReply(const QStringList &zips, Seconds now)
 {
-    Reply r(QStringLiteral("historical"));
+    XmlReply r(QStringLiteral("historical"));
     for (const Place *p : KnownPlaces(zips)) {
         r.start(QStringLiteral("location"));
         r.text(QStringLiteral("pc"), p->zip);
@@ -186,7 +179,7 @@ QByteArray HistoricalReply(const QStringList &zips, Seconds now)
 QByteArray HourlyReply(const QStringList &zips, Seconds now, std::optional<Seconds> start, std::optional<Seconds> end)
 {
     const Seconds first = FirstForecastHour(CurrentRun(now));
-    Reply r(QStringLiteral("forecast"));
+    XmlReply r(QStringLiteral("forecast"));
     for (const Place *p : KnownPlaces(zips)) {
         r.start(QStringLiteral("location"));
         r.text(QStringLiteral("pc"), p->zip);
@@ -196,18 +189,7 @@ QByteArray HourlyReply(const QStringList &zips, Seconds now, std::optional<Secon
                 continue;
             const Weather w = WeatherAt(p->latitude, p->longitude, t);
             r.start(QStringLiteral("period"));
-            r.text(QStringLiteral("Ut"), WireDate(t));
-            r.text(QStringLiteral("Lt"), WireDate(LocalTime(*p, t)));
-            r.text(QStringLiteral("Desc"), Sky(w));
-            r.text(QStringLiteral("Ic"), Icon(w));
-            r.text(QStringLiteral("Tf"), Whole(w.temperature));
-            r.text(QStringLiteral("Df"), Whole(w.dewPoint));
-            r.text(QStringLiteral("Rh"), Whole(w.humidity));
-            r.text(QStringLiteral("At"), Whole(w.apparent));
-            r.text(QStringLiteral("Wd"), QString::number(w.windDirection));
-            r.text(QStringLiteral("Ws"), QString::number(w.windSpeed));
-            r.text(QStringLiteral("Rn"), Fixed(w.rain, 2));
-            r.text(QStringLiteral("Sn"), Fixed(w.snow, 2));
+            WriteHour(r, t, LocalTime(*p, t), w);
             r.end();
         }
         r.end();
@@ -218,7 +200,7 @@ QByteArray HourlyReply(const QStringList &zips, Seconds now, std::optional<Secon
 QByteArray ExtendedReply(const QStringList &zips, Seconds now)
 {
     const Seconds firstEnd = FirstExtendedEnd(CurrentRun(now));
-    Reply r(QStringLiteral("forecast"));
+    XmlReply r(QStringLiteral("forecast"));
     for (const Place *p : KnownPlaces(zips)) {
         r.start(QStringLiteral("location"));
         r.text(QStringLiteral("pc"), p->zip);
@@ -229,8 +211,8 @@ QByteArray ExtendedReply(const QStringList &zips, Seconds now)
             const PeriodSummary s = Summarise(*p, periodEnd, night);
             r.start(QStringLiteral("period"));
             r.text(QStringLiteral("Ut"), WireDate(periodEnd));
-            r.text(QStringLiteral("Desc"), QString::fromLatin1(SkyTableRow(s.sky).text));
-            r.text(QStringLiteral("Ic"), QString::fromLatin1(SkyTableRow(s.sky).icon));
+            r.text(QStringLiteral("Desc"), QString::fromLatin1(SkyTableRow(s.sky).Text));
+            r.text(QStringLiteral("Ic"), QString::fromLatin1(SkyTableRow(s.sky).IconFile));
             r.text(QStringLiteral("Th"), Whole(s.high));
             r.text(QStringLiteral("Tl"), Whole(s.low));
             r.text(QStringLiteral("Rn"), Fixed(s.rain, 2));
@@ -263,21 +245,10 @@ QByteArray PointReply(double latitude, double longitude, std::optional<Seconds> 
                    .arg(Fixed(std::fabs(latitude), 2), latitude >= 0 ? QStringLiteral("N") : QStringLiteral("S"),
                         Fixed(std::fabs(longitude), 2), longitude >= 0 ? QStringLiteral("E") : QStringLiteral("W"));
     const Weather w = WeatherAt(latitude, longitude, utc);
-    Reply r(QStringLiteral("forecast"));
+    XmlReply r(QStringLiteral("forecast"));
     r.start(QStringLiteral("point"));
     r.text(QStringLiteral("city_state"), name);
-    r.text(QStringLiteral("Ut"), WireDate(utc));
-    r.text(QStringLiteral("Lt"), WireDate(LocalTime(near, utc)));
-    r.text(QStringLiteral("Desc"), Sky(w));
-    r.text(QStringLiteral("Ic"), Icon(w));
-    r.text(QStringLiteral("Tf"), Whole(w.temperature));
-    r.text(QStringLiteral("Df"), Whole(w.dewPoint));
-    r.text(QStringLiteral("Rh"), Whole(w.humidity));
-    r.text(QStringLiteral("At"), Whole(w.apparent));
-    r.text(QStringLiteral("Wd"), QString::number(w.windDirection));
-    r.text(QStringLiteral("Ws"), QString::number(w.windSpeed));
-    r.text(QStringLiteral("Rn"), Fixed(w.rain, 2));
-    r.text(QStringLiteral("Sn"), Fixed(w.snow, 2));
+    WriteHour(r, utc, LocalTime(near, utc), w);
     r.end();
     return r.finish();
 }

@@ -1,34 +1,12 @@
 #include "server/TableReplies.h"
 
+#include "server/XmlReply.h"
+
 #include <QDateTime>
-#include <QXmlStreamWriter>
 
 namespace standin {
 
 namespace {
-
-class XmlOut
-{
-public:
-    explicit XmlOut(const QString &root) : m_xml(&m_out)
-    {
-        m_xml.setAutoFormatting(true);
-        m_xml.writeStartDocument();
-        m_xml.writeStartElement(root);
-    }
-    void text(const QString &tag, const QString &value) { m_xml.writeTextElement(tag, value); }
-    void start(const QString &tag) { m_xml.writeStartElement(tag); }
-    void end() { m_xml.writeEndElement(); }
-    QByteArray finish()
-    {
-        m_xml.writeEndDocument();
-        return m_out;
-    }
-
-private:
-    QByteArray m_out;
-    QXmlStreamWriter m_xml;
-};
 
 QString ZoneName(const Place &place, Seconds utc)
 {
@@ -94,7 +72,7 @@ const Message Messages[] = {
 QByteArray HostsReply(const QString &baseUrl, const std::optional<QString> &version, const QString &signature)
 {
     const QString b = baseUrl;
-    XmlOut r(QStringLiteral("hosts"));
+    XmlReply r(QStringLiteral("hosts"));
     if (version && !version->isEmpty())
         r.text(QStringLiteral("version"), *version);
     r.text(QStringLiteral("signature"), signature);
@@ -114,7 +92,7 @@ QByteArray HostsReply(const QString &baseUrl, const std::optional<QString> &vers
 
 QByteArray UserProfileReply()
 {
-    XmlOut r(QStringLiteral("profile"));
+    XmlReply r(QStringLiteral("profile"));
     r.text(QStringLiteral("result"), QStringLiteral("OK"));
     return r.finish();
 }
@@ -123,7 +101,7 @@ QString RadarServer(const QString &baseUrl) { return baseUrl + QStringLiteral("/
 
 QByteArray LookupReply(const Place *place, const QString &baseUrl)
 {
-    XmlOut r(QStringLiteral("location_setup"));
+    XmlReply r(QStringLiteral("location_setup"));
     if (!place) {
         r.text(QStringLiteral("status"), QStringLiteral("not found"));
         return r.finish();
@@ -190,7 +168,7 @@ QString BulletinText(const QString &zip, const QString &type, Seconds expires)
 
 QByteArray BulletinsReply(const std::vector<Bulletin> &bulletins)
 {
-    XmlOut r(QStringLiteral("bulletins"));
+    XmlReply r(QStringLiteral("bulletins"));
     for (const Bulletin &b : bulletins) {
         r.start(QStringLiteral("bulletin"));
         r.text(QStringLiteral("pc"), b.zip);
@@ -207,7 +185,7 @@ QByteArray MessagesReply(Seconds now)
 {
     const Seconds start = FloorTo(now, Day) - Day;
     const Seconds end = FloorTo(now, Day) + 30 * Day;
-    XmlOut r(QStringLiteral("messages"));
+    XmlReply r(QStringLiteral("messages"));
     for (const Message &m : Messages) {
         r.start(QStringLiteral("message"));
         r.text(QStringLiteral("type"), QString::number(m.type));
