@@ -4,13 +4,13 @@
 #include "server/GifWriter.h"
 #include "server/MapPlane.h"
 #include "server/Places.h"
+#include "server/SampledField.h"
 #include "server/WeatherModel.h"
 
 #include <QDateTime>
 #include <QPainter>
 #include <QRegularExpression>
 #include <cmath>
-#include <vector>
 
 namespace standin {
 
@@ -155,31 +155,19 @@ QImage DrawMap(const FrameRequest &frame)
 
     // The field is smooth: sample it every few pixels and interpolate in between.
     constexpr int Step = 8;
-    const int gw = MapWidth / Step + 2;
-    const int gh = MapHeight / Step + 2;
     const double sx = (sector.xmax - sector.xmin) / MapWidth;
     const double sy = (sector.ymax - sector.ymin) / MapHeight;
-    std::vector<double> grid(size_t(gw * gh));
-    for (int gy = 0; gy < gh; ++gy)
-        for (int gx = 0; gx < gw; ++gx) {
+    PaintSampledField(
+        image, Step,
+        [&](int gx, int gy) {
             const GeoPoint g = ProjectFromMap(sector.xmin + gx * Step * sx, sector.ymax - gy * Step * sy);
-            grid[size_t(gy * gw + gx)] = FieldValue(product, g.latitude, g.longitude, frame.valid);
-        }
-    for (int y = 0; y < MapHeight; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        const int iy = y / Step;
-        const double ty = double(y % Step) / Step;
-        for (int x = 0; x < MapWidth; ++x) {
-            const int ix = x / Step;
-            const double tx = double(x % Step) / Step;
-            const double *g0 = &grid[size_t(iy * gw + ix)];
-            const double *g1 = g0 + gw;
-            double v = (g0[0] * (1 - tx) + g0[1] * tx) * (1 - ty) + (g1[0] * (1 - tx) + g1[1] * tx) * ty;
+            return FieldValue(product, g.latitude, g.longitude, frame.valid);
+        },
+        [&](int x, int y, double v) {
             if (product.field == MapField::Reflectivity && v >= 5)
                 v += 4 * Grain(x / 2, y / 2, frame.valid);
-            row[x] = StepColour(scale, v);
-        }
-    }
+            return StepColour(scale, v);
+        });
 
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);

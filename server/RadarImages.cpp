@@ -2,12 +2,12 @@
 
 #include "server/ColourScales.h"
 #include "server/GifWriter.h"
+#include "server/SampledField.h"
 #include "server/WeatherModel.h"
 
 #include <QDateTime>
 #include <QPainter>
 #include <cmath>
-#include <vector>
 
 namespace standin {
 
@@ -94,28 +94,17 @@ QImage DrawRadar(const Place &site, RadarProduct product, Seconds scan)
     QImage image(RadarWidth, RadarHeight, QImage::Format_RGB32);
 
     constexpr int Step = 6;
-    const int gw = RadarWidth / Step + 2;
-    const int gh = RadarHeight / Step + 2;
-    std::vector<double> grid(size_t(gw * gh));
-    for (int gy = 0; gy < gh; ++gy)
-        for (int gx = 0; gx < gw; ++gx)
-            grid[size_t(gy * gw + gx)] = Value(product, site.radarLatitude - (gy * Step - CentreY) / PixelsPerLatitude,
-                                                site.radarLongitude + (gx * Step - CentreX) / PixelsPerLongitude, scan);
-    for (int y = 0; y < RadarHeight; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        const int iy = y / Step;
-        const double ty = double(y % Step) / Step;
-        for (int x = 0; x < RadarWidth; ++x) {
-            const int ix = x / Step;
-            const double tx = double(x % Step) / Step;
-            const double *g0 = &grid[size_t(iy * gw + ix)];
-            const double *g1 = g0 + gw;
-            double v = (g0[0] * (1 - tx) + g0[1] * tx) * (1 - ty) + (g1[0] * (1 - tx) + g1[1] * tx) * ty;
+    PaintSampledField(
+        image, Step,
+        [&](int gx, int gy) {
+            return Value(product, site.radarLatitude - (gy * Step - CentreY) / PixelsPerLatitude,
+                         site.radarLongitude + (gx * Step - CentreX) / PixelsPerLongitude, scan);
+        },
+        [&](int x, int y, double v) {
             if (product == RadarProduct::Reflectivity && v >= 5)
                 v += 4 * Grain(x / 2, y / 2, scan);
-            row[x] = StepColour(scale, v);
-        }
-    }
+            return StepColour(scale, v);
+        });
 
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
