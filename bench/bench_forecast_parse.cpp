@@ -1,25 +1,17 @@
 // Reading the hourly and extended forecast replies of five locations into the forecast tables
 // must take under 20 ms: parsing both replies and copying every period of every location.
 
+#include "bench/CpuTime.h"
 #include "core/ForecastTables.h"
 #include "core/WeatherState.h"
 #include "platform/XmlDocument.h"
 
 #include <QElapsedTimer>
-#include <ctime>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-// CPU time of this thread: what the work costs when the machine is shared.
-double CpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 constexpr double TargetMs = 20.0;
 constexpr int Runs = 50;

@@ -1,10 +1,10 @@
 // Converting one 600 x 550 radar GIF to a PNG with the colour replacement must take under
 // 10 ms: reading the GIF, recolouring it, writing the PNG and deleting the GIF.
 
+#include "bench/CpuTime.h"
 #include "core/RadarImage.h"
 
 #include <QElapsedTimer>
-#include <ctime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -13,13 +13,6 @@
 
 namespace {
 
-// CPU time of this thread: what the work costs when the machine is shared.
-double CpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 constexpr double TargetMs = 10.0;
 constexpr int Runs = 50;
 }

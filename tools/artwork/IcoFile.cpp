@@ -1,24 +1,10 @@
 #include "IcoFile.h"
+#include "LittleEndian.h"
 
 #include <QByteArray>
 #include <QSaveFile>
-#include <QtEndian>
 
 namespace {
-
-void Put16(QByteArray &out, quint16 v)
-{
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
-
-void Put32(QByteArray &out, quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
 
 // One entry's picture: a bitmap header of twice the height (colour rows, then mask rows),
 // the colour rows bottom-up in BGRA, then the mask rows, each padded to 32 bits.

@@ -1,28 +1,14 @@
 #include "WavFile.h"
+#include "LittleEndian.h"
 
 #include <QByteArray>
 #include <QSaveFile>
-#include <QtEndian>
 #include <cmath>
 #include <numbers>
 
 namespace {
 
 constexpr int SampleRate = 22050;
-
-void Put16(QByteArray &out, quint16 v)
-{
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
-
-void Put32(QByteArray &out, quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
 
 // One tone with a 6 ms rise and fall, so the steps between tones do not click. A little of
 // the third harmonic makes it cut through on small speakers.
