@@ -50,6 +50,11 @@ HttpClient::HttpClient(QObject *parent) : QObject(parent), m_network(new QNetwor
 
 HttpClient::~HttpClient() = default;
 
+bool HttpClient::IsWebAddress(const QString &address)
+{
+    return IsAllowedUrl(QUrl(address));
+}
+
 bool HttpClient::Get(QString &text)
 {
     if (m_busy || !IsAllowedUrl(QUrl(m_url)))

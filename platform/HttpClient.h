@@ -34,6 +34,9 @@ public:
     explicit HttpClient(QObject *parent = nullptr);
     ~HttpClient() override;
 
+    // True for the addresses a client fetches: http or https with a host.
+    static bool IsWebAddress(const QString &address);
+
     // 0 while idle; any other value while a Get is running on this client.
     int Busy() const { return m_busy; }
 

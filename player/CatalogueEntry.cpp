@@ -6,7 +6,6 @@
 #include "core/XmlReaders.h"
 #include "player/ProductCatalogue.h"
 
-#include <QUrl>
 #include <array>
 
 CatalogueEntry ReadCatalogueEntry(const QString &productsXml, int productListIndex)
@@ -37,12 +36,4 @@ QString LegendUrl(const QString &file)
     if (!IsPlainFileName(file))
         return {};
     return State().Hosts.FileServer + QStringLiteral("legends/") + file + QStringLiteral("_legend.gif");
-}
-
-bool IsWebAddress(const QString &address)
-{
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        && !url.host().isEmpty();
 }

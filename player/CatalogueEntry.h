@@ -22,6 +22,3 @@ CatalogueEntry ReadCatalogueEntry(const QString &productsXml, int productListInd
 // the file server. Both are empty when the stem is not a plain file name.
 QString LegendPath(const QString &file);
 QString LegendUrl(const QString &file);
-
-// True for an http or https address with a host: the only web pages the player opens.
-bool IsWebAddress(const QString &address);

@@ -54,6 +54,7 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frameless
     ConnectPlayerHandlers();
     ConnectLoopPlayer();
     ConnectViewButtons();
+    BindTimeList();
 
     MainWindowStyle = new WindowStyle(this);
     MainWindowStyle->setObjectName(QStringLiteral("MainWindowStyle"));

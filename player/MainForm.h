@@ -158,9 +158,11 @@ public:
     void ThumbnailDisplay(const QString &Prefix, const QString &Site);
     void Thumbnail_Click();
 
-    // Product and time selection and the radar recentring (MainFormSelection.cpp).
+    // Product and time selection (MainFormProducts.cpp, MainFormTimes.cpp).
     void ProductSelection_Click();
     void TimeSelection_Click();
+    // Lists the frames of the chosen catalogue product and shows the selected time's frame.
+    void LoadProductFrames();
 
     // The image loop player (MainFormPlayer.cpp).
     void PlayButton_Click();
@@ -213,6 +215,23 @@ private:
     void SetViewButtons(const ViewButtonSettings &settings);
     void Recentre();
     ViewGeometry Display1Geometry() const;
+    // Lets core code fill the time list (MainFormProducts.cpp).
+    void BindTimeList();
+    // The branches of the product selection: a product served by name, or by its catalogue
+    // entry (false for a web page, whose controls stay disabled), its legend, and the end
+    // common to all but web pages.
+    void ShowNamedProduct();
+    bool ShowCatalogueProduct();
+    void ShowLegend(const QString &File);
+    void CommonProductEnd();
+    // The time selection's title line and progress bar.
+    void ShowTimeTitleAndProgress();
+    // The forecast-conditions panel of hourly slot HourIndex of the current location.
+    void ShowForecastConditions();
+    // The frame at entry k of FrameFiles, downloaded first unless a fresh copy is kept.
+    void ShowProductFrame(int k, bool alwaysDownload);
+    // The location marks on the "Forecast Radar" map, once per change of its sector.
+    void PlaceLocationMarks();
     // Puts the window where the settings say, or centred on the screen.
     void ApplyPlacement();
 

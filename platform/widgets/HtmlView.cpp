@@ -1,5 +1,8 @@
 #include "platform/widgets/HtmlView.h"
 
+#include "platform/HttpClient.h"
+
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -9,14 +12,24 @@ HtmlView::HtmlView(QWidget *parent) : QTextBrowser(parent)
     setFrameShape(QFrame::NoFrame);
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, &HtmlView::FollowLink);
+}
+
+void HtmlView::ShowPage(const QString &html, const QString &filePath, const QString &url)
+{
+    m_text = html;
+    m_filePath = filePath;
+    m_url = url;
+    // Relative pictures of a file resolve against its own folder; nothing of a web page's is
+    // fetched.
+    setSearchPaths(filePath.isEmpty() ? QStringList{} : QStringList{QFileInfo(filePath).absolutePath()});
+    document()->setBaseUrl(url.isEmpty() ? QUrl() : QUrl(url));
+    setHtml(html);
 }
 
 void HtmlView::SetText(const QString &html)
 {
-    m_text = html;
-    m_filePath.clear();
-    setSearchPaths({});
-    setHtml(html);
+    ShowPage(html, QString(), QString());
 }
 
 bool HtmlView::OpenFile(const QString &path)
@@ -28,10 +41,29 @@ bool HtmlView::OpenFile(const QString &path)
     // A page names its own charset in a meta tag when it is not UTF-8.
     QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
     const QString html = decoder.isValid() ? QString(decoder(bytes)) : QString::fromUtf8(bytes);
-    m_text = html;
-    m_filePath = QFileInfo(path).absoluteFilePath();
-    // Relative pictures of the page resolve against its own folder.
-    setSearchPaths({QFileInfo(m_filePath).absolutePath()});
-    setHtml(html);
+    ShowPage(html, QFileInfo(path).absoluteFilePath(), QString());
     return true;
+}
+
+bool HtmlView::OpenUrl(const QString &address)
+{
+    if (!HttpClient::IsWebAddress(address))
+        return false;
+    if (!m_http)
+        m_http = new HttpClient(this);
+    m_http->setURL(address);
+    QString html;
+    if (!m_http->Get(html))
+        return false;
+    ShowPage(html, QString(), address);
+    return true;
+}
+
+void HtmlView::FollowLink(const QUrl &link)
+{
+    const QUrl base = !m_url.isEmpty() ? QUrl(m_url)
+                    : !m_filePath.isEmpty() ? QUrl::fromLocalFile(m_filePath) : QUrl();
+    const QUrl target = base.resolved(link);
+    if (HttpClient::IsWebAddress(target.toString()))
+        QDesktopServices::openUrl(target);
 }

@@ -1,9 +1,15 @@
 #pragma once
-// An HTML view for the pages the program builds: it takes a whole page as a text, or opens a
-// local file (whose relative pictures then resolve beside it). It runs no scripts, fetches
-// nothing from the network and does not follow links by itself.
+// An HTML view for the pages the program builds and the web pages it shows: it takes a whole
+// page as a text, opens a local file (whose relative pictures then resolve beside it) or opens
+// a web address. It runs no scripts and fetches no page resources from the network. A web
+// page is fetched through an HTTP client of the view's own, so it never holds up the
+// program's other clients. A clicked link to an http or https address opens in the user's
+// browser; the view itself never follows a link.
 
 #include <QTextBrowser>
+#include <QUrl>
+
+class HttpClient;
 
 class HtmlView : public QTextBrowser
 {
@@ -17,10 +23,23 @@ public:
 
     // Shows a local HTML file; returns false, leaving the page shown, when it cannot be read.
     bool OpenFile(const QString &path);
-    // The file shown, empty when the page came as a text.
+    // The file shown, empty when the page came as a text or from the web.
     QString FilePath() const { return m_filePath; }
 
+    // Shows the page at an http or https address, fetched with a blocking GET (other events
+    // run meanwhile). Returns false, leaving the page shown, for any other address, while a
+    // fetch of this view is still running, and when the fetch fails.
+    bool OpenUrl(const QString &address);
+    // The web address shown, empty when the page came as a text or from a file.
+    QString Url() const { return m_url; }
+
 private:
+    void ShowPage(const QString &html, const QString &filePath, const QString &url);
+    // Sends a clicked http or https link, made absolute against the page, to the browser.
+    void FollowLink(const QUrl &link);
+
     QString m_text;
     QString m_filePath;
+    QString m_url;
+    HttpClient *m_http = nullptr;
 };

@@ -249,6 +249,7 @@ private slots:
         QTest::newRow("no scheme") << "127.0.0.1:%1/text";
         QTest::newRow("no host") << "http:///text";
         QTest::newRow("empty") << "";
+        QTest::newRow("javascript") << "javascript:alert(1)";
     }
     void onlyHttpAndHttps()
     {
@@ -264,6 +265,9 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath("x")));
         QTest::qWait(50);
         QCOMPARE(server.requests, 0);
+        QVERIFY(!HttpClient::IsWebAddress(client.URL()));
+        QVERIFY(HttpClient::IsWebAddress(server.url("/text")));
+        QVERIFY(HttpClient::IsWebAddress(QStringLiteral("HTTPS://example.com/")));
     }
 
     // Timers keep firing while a GET waits, and see the client busy.

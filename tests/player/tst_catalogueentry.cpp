@@ -63,25 +63,6 @@ private slots:
         QCOMPARE(LegendPath(file), path);
         QCOMPARE(LegendUrl(file), url);
     }
-
-    void webAddresses_data()
-    {
-        QTest::addColumn<QString>("address");
-        QTest::addColumn<bool>("web");
-        QTest::newRow("http") << "http://127.0.0.1:8990/skyvane/help/index.htm" << true;
-        QTest::newRow("https") << "HTTPS://example.com/" << true;
-        QTest::newRow("file") << "file:///etc/passwd" << false;
-        QTest::newRow("javascript") << "javascript:alert(1)" << false;
-        QTest::newRow("no host") << "http:///x" << false;
-        QTest::newRow("relative") << "help/index.htm" << false;
-        QTest::newRow("empty") << "" << false;
-    }
-    void webAddresses()
-    {
-        QFETCH(QString, address);
-        QFETCH(bool, web);
-        QCOMPARE(IsWebAddress(address), web);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestCatalogueEntry)

@@ -112,8 +112,8 @@ private slots:
         QCOMPARE(State().Player.ProductModel, QStringLiteral("06z"));
     }
 
-    // Under category 1 the banner keeps the forecast panel; any other shows the current
-    // conditions again.
+    // Under category 1 the banner keeps the forecast panel that the time selection put there;
+    // any other shows the current conditions again.
     void categoryChangeAndBanner()
     {
         MainForm form;
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(Entries(*form.ProductSelection),
                  (QStringList{"002 Forecast Radar", "003 Temperature", "006 Satellite", "009 Daily Highs"}));
         QCOMPARE(State().Player.ProductName, QStringLiteral("Forecast Radar"));
-        QCOMPARE(form.WeatherConditionsBanner->Text(), QStringLiteral("forecast panel"));
+        QVERIFY(form.WeatherConditionsBanner->Text().contains(QStringLiteral("Forecast Conditions")));
 
         QVERIFY(form.CategorySelection->SetListIndex(5));
         QCOMPARE(Entries(*form.ProductSelection), QStringList{"013 This Month"});

@@ -1,14 +1,43 @@
 #include "platform/widgets/HtmlView.h"
+#include "tests/support/LocalServer.h"
 #include "tests/support/TinyGif.h"
 
+#include <QDesktopServices>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
+// Stands in for the user's browser: records the addresses it is asked to open.
+class Browser : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
 class TestHtmlView : public QObject
 {
     Q_OBJECT
+    LocalServer m_server;
+    Browser m_browser;
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        QDesktopServices::setUrlHandler("http", &m_browser, "open");
+        QDesktopServices::setUrlHandler("https", &m_browser, "open");
+        QDesktopServices::setUrlHandler("file", &m_browser, "open");
+    }
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler("http");
+        QDesktopServices::unsetUrlHandler("https");
+        QDesktopServices::unsetUrlHandler("file");
+    }
+
     void wholePageAsText()
     {
         HtmlView view;
@@ -45,6 +74,80 @@ private slots:
         view.SetText("<p>kept</p>");
         QVERIFY(!view.OpenFile("/nonexistent/page.htm"));
         QCOMPARE(view.Text(), QString("<p>kept</p>"));
+    }
+
+    void opensWebPage()
+    {
+        HtmlView view;
+        const QString address = m_server.baseUrl() + "/skyvane/help/index.htm";
+        QVERIFY(view.OpenUrl(address));
+        QCOMPARE(view.Url(), address);
+        QVERIFY(view.FilePath().isEmpty());
+        QCOMPARE(view.Text(), QString::fromUtf8(m_server.get("/skyvane/help/index.htm")));
+        QVERIFY(view.toPlainText().startsWith("Skyvane Help"));
+        // A page given as text is no web page.
+        view.SetText("<p>x</p>");
+        QVERIFY(view.Url().isEmpty());
+    }
+
+    void opensOnlyWebAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("file") << "file:///etc/hostname";
+        QTest::newRow("javascript") << "javascript:alert(1)";
+        QTest::newRow("relative") << "help/index.htm";
+        QTest::newRow("empty") << "";
+    }
+    void opensOnlyWebAddresses()
+    {
+        QFETCH(QString, address);
+        HtmlView view;
+        view.SetText("<p>kept</p>");
+        m_server.clearLog();
+        QVERIFY(!view.OpenUrl(address));
+        QCOMPARE(view.Text(), QString("<p>kept</p>"));
+        QVERIFY(view.Url().isEmpty());
+        QCOMPARE(m_server.requestLog(), QStringList{});
+    }
+
+    void failedFetchKeepsPage()
+    {
+        HtmlView view;
+        view.SetText("<p>kept</p>");
+        QVERIFY(m_server.control("/_control/fault?path=/skyvane/help/index.htm&status=500&times=1"));
+        QVERIFY(!view.OpenUrl(m_server.baseUrl() + "/skyvane/help/index.htm"));
+        QCOMPARE(view.Text(), QString("<p>kept</p>"));
+        QVERIFY(!view.OpenUrl(m_server.baseUrl() + "/skyvane/nowhere.htm"));
+        QCOMPARE(view.Text(), QString("<p>kept</p>"));
+    }
+
+    // Links go to the browser, made absolute against the page; only http and https ones.
+    void linksGoToTheBrowser_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("relative") << "../news/index.htm" << "/skyvane/news/index.htm";
+        QTest::newRow("absolute") << "https://example.com/a" << "https://example.com/a";
+        QTest::newRow("file") << "file:///etc/passwd" << "";
+        QTest::newRow("javascript") << "javascript:alert(1)" << "";
+        QTest::newRow("mail") << "mailto:a@example.com" << "";
+    }
+    void linksGoToTheBrowser()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, opened);
+        HtmlView view;
+        QVERIFY(view.OpenUrl(m_server.baseUrl() + "/skyvane/help/index.htm"));
+        m_browser.opened.clear();
+        emit view.anchorClicked(QUrl(link));
+        if (opened.isEmpty()) {
+            QCOMPARE(m_browser.opened, QList<QUrl>{});
+        } else {
+            const QString expected = opened.startsWith("/") ? m_server.baseUrl() + opened : opened;
+            QCOMPARE(m_browser.opened, QList<QUrl>{QUrl(expected)});
+        }
+        // The view stays on its page.
+        QVERIFY(view.toPlainText().startsWith("Skyvane Help"));
     }
 };
 
