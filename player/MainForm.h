@@ -177,6 +177,8 @@ public:
     void HttpData_Progress(qint64 Received, qint64 Total);
 
     // The map view's buttons and the recentring on the current location (MainFormZoom.cpp).
+    void LocalButton_Click();
+    void NationalButton_Click();
     void AreaZoomButton_Click();
     void ZoomInButton_Click();
     void ZoomOutButton_Click();
@@ -213,6 +215,7 @@ private:
     void SetLoopButtons(const LoopButtons &buttons);
     void WriteLoopTitle();
     void SetViewButtons(const ViewButtonSettings &settings);
+    void WriteViewTitle();
     void Recentre();
     ViewGeometry Display1Geometry() const;
     // Lets core code fill the time list (MainFormProducts.cpp).

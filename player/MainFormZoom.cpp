@@ -1,5 +1,5 @@
-// The map view's zoom buttons: zoom in, out, by area and back, the recentring on the current
-// location after each step, and the legend's toggle.
+// The map view's buttons: the local and national maps, zoom in, out, by area and back, the
+// recentring on the current location after each step, and the legend's toggle.
 
 #include "player/MainForm.h"
 
@@ -14,6 +14,7 @@
 #include "player/PictureButton.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -30,6 +31,11 @@ void LocationXY(double &X, double &Y)
     LatLongToXY(NumericValue(location[Profile::Longitude]), NumericValue(location[Profile::Latitude]), X, Y);
 }
 
+QString TrueFalse(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
 } // namespace
 
 void MainForm::ConnectViewButtons()
@@ -38,6 +44,8 @@ void MainForm::ConnectViewButtons()
     const auto silently = [this](void (MainForm::*handler)()) {
         return [this, handler] { EndsSilently([&] { (this->*handler)(); }); };
     };
+    connect(LocalButton, &PictureButton::Click, this, silently(&MainForm::LocalButton_Click));
+    connect(NationalButton, &PictureButton::Click, this, silently(&MainForm::NationalButton_Click));
     connect(AreaZoomButton, &PictureButton::Click, this, silently(&MainForm::AreaZoomButton_Click));
     connect(ZoomInButton, &PictureButton::Click, this, silently(&MainForm::ZoomInButton_Click));
     connect(ZoomOutButton, &PictureButton::Click, this, silently(&MainForm::ZoomOutButton_Click));
@@ -61,6 +69,35 @@ void MainForm::SetViewButtons(const ViewButtonSettings &settings)
         case ViewButton::Reset: ResetButtonState(s.Enabled, s.Visible, picture); break;
         }
     }
+}
+
+void MainForm::WriteViewTitle()
+{
+    ProductTitle->setText(State().Player.ProductName + QLatin1Char(' ') + TimeSelection->Text());
+}
+
+void MainForm::LocalButton_Click()
+{
+    SetViewButtons(LocalViewButtons());
+    // The local view: the National button is the one shown. Zoom and mouse mode stay.
+    State().Player.LocalRadarView = TrueFalse(NationalButton->Visible());
+    double X = 0, Y = 0;
+    LocationXY(X, Y);
+    GetSectorID(1, X, Y);
+    LoadProductFrames();
+    WriteViewTitle();
+}
+
+void MainForm::NationalButton_Click()
+{
+    SetViewButtons(NationalViewButtons());
+    State().Player.LocalRadarView = TrueFalse(NationalButton->Visible());
+    GetSectorID(2, 0, 0);
+    LoadProductFrames();
+    WriteViewTitle();
+    // The whole national map, without recentring.
+    Display1->SetMouseMode(NormalMouseMode);
+    Display1->SetZoom(NoZoom);
 }
 
 void MainForm::AreaZoomButton_Click()

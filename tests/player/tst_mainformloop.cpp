@@ -130,8 +130,12 @@ private slots:
         QTRY_COMPARE(form->TimeSelection->ListIndex(), 0);
         QCOMPARE(Shown(*form->Display1), FrameColour(0));
         QCOMPARE(form->ProductTitle->text(), "Reflectivity " + form->TimeSelection->List(0));
+        // The bar shows the frame's place in the loop.
+        QCOMPARE(form->ProgressBar->Max(), Frames - 1);
+        QCOMPARE(form->ProgressBar->Value(), 0);
         QTRY_COMPARE(form->TimeSelection->ListIndex(), 1);
         QCOMPARE(Shown(*form->Display1), FrameColour(1));
+        QCOMPARE(form->ProgressBar->Value(), 1);
         QCOMPARE(form->ProductTitle->text(), "Reflectivity " + form->TimeSelection->List(1));
 
         QTest::mouseClick(form->StopButton, Qt::LeftButton);

@@ -1,5 +1,5 @@
-// The map view's zoom buttons on the main window: zoom in, out, by area and back, the
-// recentring on the location, and the legend's toggle.
+// The map view's buttons on the main window: zoom in, out, by area and back, the local and
+// national maps, the recentring on the location, and the legend's toggle.
 
 #include "core/RadarFrames.h"
 #include "core/RuntimeError.h"
@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -263,6 +264,67 @@ private slots:
         form.ResetButton_Click();
         QCOMPARE(form.Display1->Zoom(), 1.0);
         CheckCentred(*form.Display1, point);
+    }
+
+    // National shows the whole national map without recentring; Local goes back to the
+    // location's sector and keeps the zoom.
+    void nationalAndLocal()
+    {
+        double X = 0, Y = 0;
+        XYToLatLong(X, Y, -900000, 700000);
+        State().LocationProfiles[0][Profile::Longitude] = QString::number(X);
+        State().LocationProfiles[0][Profile::Latitude] = QString::number(Y);
+        MainForm form;
+        form.GetAvailableCategories();
+        QVERIFY(form.CategorySelection->SetListIndex(form.CategorySelection->findText("Forecast Maps")));
+        QCOMPARE(State().Player.ProductName, QStringLiteral("Forecast Radar"));
+        form.TimeSelection->Clear();
+        form.TimeSelection->AddItem("Friday 3 PM");
+        QVERIFY(form.TimeSelection->SetListIndex(0));
+        QVERIFY(form.Display1->ImportFromPicture(QImage(640, 480, QImage::Format_RGB32)));
+        form.LocalButtonState("False", "False", "");
+        form.NationalButtonState("True", "True", "");
+
+        form.Display1->SetZoom(1.21);
+        form.Display1->SetMouseMode(3);
+        form.Display1->SetScrollX(17);
+        form.Display1->SetScrollY(-4);
+        QTest::mouseClick(form.NationalButton, Qt::LeftButton);
+        CheckLook(form.LocalButton, {true, true, "local.gif"});
+        CheckLook(form.NationalButton, {false, false, "nationald.gif"});
+        CheckLook(form.ZoomInButton, {false, true, "zoomind.gif"});
+        CheckLook(form.ZoomOutButton, {false, true, "zoomoutd.gif"});
+        CheckLook(form.AreaZoomButton, {false, true, "zmaread.gif"});
+        CheckLook(form.ResetButton, {false, true, "resetd.gif"});
+        QCOMPARE(State().Player.LocalRadarView, QStringLiteral("False"));
+        QCOMPARE(State().Player.CurrentSector, QStringLiteral("200"));
+        QCOMPARE(State().Player.MapXMax, 3500000.0);
+        QCOMPARE(form.Display1->Zoom(), 1.0);
+        QCOMPARE(form.Display1->MouseMode(), 0);
+        QCOMPARE(form.Display1->ScrollX(), 17);
+        QCOMPARE(form.Display1->ScrollY(), -4);
+        QCOMPARE(form.ProductTitle->text(), QStringLiteral("Forecast Radar Friday 3 PM"));
+        // The frames are listed anew for the national map.
+        QVERIFY(State().FrameUrls[0].contains(".200."));
+
+        // Local leaves the zoom buttons' visibility as it finds it.
+        form.ZoomInButtonState("", "False", "");
+        form.Display1->SetZoom(1.21);
+        form.Display1->SetMouseMode(3);
+        form.ProductTitle->setText("old");
+        QTest::mouseClick(form.LocalButton, Qt::LeftButton);
+        CheckLook(form.LocalButton, {false, false, "locald.gif"});
+        CheckLook(form.NationalButton, {true, true, "national.gif"});
+        CheckLook(form.ZoomInButton, {true, false, "zoomin.gif"});
+        CheckLook(form.ZoomOutButton, {false, true, "zoomoutd.gif"});
+        CheckLook(form.AreaZoomButton, {true, true, "zmarea.gif"});
+        QCOMPARE(State().Player.LocalRadarView, QStringLiteral("True"));
+        QCOMPARE(State().Player.CurrentSector, QStringLiteral("m01"));
+        QCOMPARE(State().Player.MapXMin, -2000000.0);
+        QCOMPARE(form.Display1->Zoom(), 1.21);
+        QCOMPARE(form.Display1->MouseMode(), 3);
+        QCOMPARE(form.ProductTitle->text(), QStringLiteral("Forecast Radar Friday 3 PM"));
+        QVERIFY(State().FrameUrls[0].contains(".m01."));
     }
 
     // The legend toggles on the press; the release shows the plain picture again.
