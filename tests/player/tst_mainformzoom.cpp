@@ -103,10 +103,7 @@ private slots:
     {
         QVERIFY(QDir().mkpath(m_app.filePath("icons")));
         QVERIFY(QDir().mkpath(m_app.filePath("temp")));
-        for (const char *base : {"local", "national", "back", "next", "play", "stop", "zoomin", "zoomout", "zmarea",
-                                 "reset", "legend", "exit", "help", "menu", "personal", "flood", "tstorm", "tornado"})
-            for (const char *suffix : {"", "r", "d"})
-                QVERIFY(WriteTinyGif(Icon(QString("%1%2.gif").arg(base, suffix)), SolidImage(25, 25, qRgb(9, 9, 9))));
+        QVERIFY(WriteButtonPictures(m_app.filePath("icons"), {"", "r", "d"}));
         for (int i = 0; i < 3; ++i) {
             QImage frame(FrameW, FrameH, QImage::Format_RGB32);
             frame.fill(FrameColour(i));

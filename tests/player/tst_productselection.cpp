@@ -165,11 +165,7 @@ private slots:
             QVERIFY(QDir().mkpath(m_app.filePath(folder)));
         m_temp = QDir(m_app.filePath("temp"));
         m_legends = QDir(m_app.filePath("legends"));
-        for (const char *base : {"local", "national", "back", "next", "play", "stop", "zoomin", "zoomout", "zmarea",
-                                 "reset", "legend", "exit", "help", "menu", "personal", "flood", "tstorm", "tornado"})
-            for (const char *suffix : {"", "r", "d", "s"})
-                QVERIFY(WriteTinyGif(m_app.filePath(QString("icons/%1%2.gif").arg(base, suffix)),
-                                     SolidImage(25, 25, qRgb(9, 9, 9))));
+        QVERIFY(WriteButtonPictures(m_app.filePath("icons"), {"", "r", "d", "s"}));
     }
 
     void init()

@@ -122,3 +122,16 @@ QImage QuadrantImage(int width, int height, QRgb tl, QRgb tr, QRgb bl, QRgb br)
         }
     return image;
 }
+
+bool WriteButtonPictures(const QString &iconFolder, const QStringList &suffixes)
+{
+    static const char *const Bases[] = {"local", "national", "back", "next", "play", "stop",
+                                        "zoomin", "zoomout", "zmarea", "reset", "legend", "exit",
+                                        "help", "menu", "personal", "flood", "tstorm", "tornado"};
+    for (const char *base : Bases)
+        for (const QString &suffix : suffixes)
+            if (!WriteTinyGif(QStringLiteral("%1/%2%3.gif").arg(iconFolder, QLatin1String(base), suffix),
+                              SolidImage(25, 25, qRgb(9, 9, 9))))
+                return false;
+    return true;
+}

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 bool WriteTinyGif(const QString &path, const QImage &image);
 
@@ -12,3 +13,7 @@ bool WriteTinyGif(const QString &path, const QImage &image);
 // bottom-right) for telling where a view shows which part.
 QImage SolidImage(int width, int height, QRgb colour);
 QImage QuadrantImage(int width, int height, QRgb tl, QRgb tr, QRgb bl, QRgb br);
+
+// Writes the main window's picture-button files (25 x 25, one colour) into iconFolder, one per
+// button base name and state suffix ("" plain, "r" pressed, "d" disabled, "s" on).
+bool WriteButtonPictures(const QString &iconFolder, const QStringList &suffixes);
