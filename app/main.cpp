@@ -33,6 +33,7 @@ int main(int argc, char *argv[])
     });
 
     MainFormServices services(instance);
+    ProgramServices() = &services;
     Form_Load(services);
     // The main window is the start window: it shows once its load handler has run.
     MainForm::Instance().show();

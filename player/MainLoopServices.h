@@ -5,6 +5,10 @@
 // (MainFormServices); tests record the calls to check what runs and in which order.
 //
 // Options are not here: the logic reads them from the options store in State().
+//
+// The alert checks, the ticker and popup menus and the setup wizard reach the main window and
+// the download chain through the same services: they include this interface and never link
+// the player. ProgramServices() is the program's one instance.
 
 #include <QString>
 
@@ -111,3 +115,11 @@ public:
     // One step of the ticker's page rotation.
     virtual void TickerDisplay() = 0;
 };
+
+// The program's services: main() points this at its MainFormServices before start-up, tests
+// at their own. Null until then.
+inline MainLoopServices *&ProgramServices()
+{
+    static MainLoopServices *services = nullptr;
+    return services;
+}
