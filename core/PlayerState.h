@@ -27,6 +27,9 @@ struct PlayerState
     QString ProductName;
     // The hourly slot (0 to 66) of the current location that the selected time stands for.
     int HourIndex = 0;
+    // The hourly slot of location 0 that holds the present hour, where the ticker's hourly and
+    // 3-day pages start.
+    int TickerHourIndex = 0;
     // The hourly slot that time entry 0 stands for: HourIndex = FrameOffset + the selected
     // time entry, back to FrameOffset past TimeIndexMax.
     int FrameOffset = 0;

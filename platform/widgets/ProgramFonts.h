@@ -1,0 +1,12 @@
+#pragma once
+// The windows and the generated pages are laid out for an 8-point Tahoma. Debian's fonts-wine
+// ships a font with Tahoma's metrics outside fontconfig's folders; this loads it into the
+// application so that "Tahoma" finds it. Where it is missing, a condensed sans stands in, which
+// is closer in width than the default sans.
+
+// Loads the fonts (once) and makes "Tahoma" 8.25 pt the application's font. Call after the
+// QApplication exists.
+void LoadProgramFonts();
+
+// True when the Tahoma-metric font itself was found.
+bool TahomaLoaded();
