@@ -1,49 +1,36 @@
-#include "player/TickerDocking.h"
+#include "alerts/TickerDocking.h"
 
 #include "alerts/TickerPages.h"
 #include "core/WeatherState.h"
 
 namespace {
 
-bool DockAtTop()
+void DockTo(MainLoopServices &services, const WorkArea &area)
 {
-    return State().SystemOptions.value(OptionBox::TopScreenPosition) == 1;
-}
-
-void Dock(MainLoopServices &services, const WorkArea &area)
-{
-    services.MoveTicker(DockedTickerTop(area, DockAtTop(), services.TickerHeight()), 0);
-}
-
-void RecordWorkArea(const WorkArea &area)
-{
-    State().ClockValues.DockedWorkAreaTop = area.Top;
-    State().ClockValues.DockedWorkAreaHeight = area.Height;
+    // The width follows the work area as well, so the strip never ends short of the screen's
+    // edge or reaches past it after the task bar moved.
+    services.SetTickerSize(area.Width, TickerStripHeight);
+    services.MoveTicker(DockedTickerTop(area, TickerDockedAtTop(), services.TickerHeight()), 0);
+    RecordDockedWorkArea(area);
 }
 
 } // namespace
 
-int DockedTickerTop(const WorkArea &area, bool atTop, int tickerHeight)
+void DockTicker(MainLoopServices &services)
 {
-    return atTop ? area.Top : area.Top + area.Height - tickerHeight;
+    DockTo(services, services.SysInfoWorkArea());
 }
 
 void PrepareTicker(MainLoopServices &services)
 {
-    const WorkArea area = services.SysInfoWorkArea();
     services.SetTickerText(BlankTickerHTML());
-    services.SetTickerSize(area.Width, TickerStripHeight);
-    Dock(services, area);
+    DockTicker(services);
     State().ClockValues.TickerLocation = 0;
-    RecordWorkArea(area);
 }
 
 void RedockTickerWhenWorkAreaMoved(MainLoopServices &services)
 {
     const WorkArea area = services.SysInfoWorkArea();
-    const ClockState &clock = State().ClockValues;
-    if (area.Top == clock.DockedWorkAreaTop && area.Height == clock.DockedWorkAreaHeight)
-        return;
-    Dock(services, area);
-    RecordWorkArea(area);
+    if (WorkAreaMovedSinceDocking(area))
+        DockTo(services, area);
 }

@@ -1,19 +1,18 @@
 #pragma once
-// Docking the ticker strip to the top or the bottom edge of the screen's work area, and
-// following the work area when the task bar moves or resizes.
+// Docking the ticker strip to the work area (the rule is core/TickerPlacement.h): at start-up,
+// when the clock finds the work area moved, and from the ticker menu's position item. Each
+// docking sizes the strip to the work area's width, places it at the left edge and records
+// the work area it was docked to.
 
+#include "core/TickerPlacement.h"
 #include "player/MainLoopServices.h"
 
-// The ticker's height: 525 twips.
-constexpr int TickerStripHeight = 35;
+// Docks the strip to the present work area by the position option.
+void DockTicker(MainLoopServices &services);
 
-// The ticker's top when docked to the work area: its top edge, or flush with its bottom.
-int DockedTickerTop(const WorkArea &area, bool atTop, int tickerHeight);
-
-// Start-up: blank page, full work-area width, docked by the position option, ticker location
-// 0, and the work area recorded.
+// Start-up: blank page, then the strip docked and ticker location 0.
 void PrepareTicker(MainLoopServices &services);
 
 // The clock: when the work area's top or height differs from the one recorded, docks the
-// ticker again (its width stays) and records the new work area.
+// ticker again.
 void RedockTickerWhenWorkAreaMoved(MainLoopServices &services);
