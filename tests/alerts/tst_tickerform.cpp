@@ -19,10 +19,11 @@ private slots:
         form.move(0, 989);
         form.show();
         QCOMPARE(form.size(), QSize(1280, 35));
-        QCOMPARE(form.Ticker->size(), QSize(1280, 35));
+        QCOMPARE(form.Sponsor4->geometry(), QRect(0, 0, 90, 35));
+        QCOMPARE(form.Ticker->geometry(), QRect(88, 0, 1192, 35)); // to the strip's right edge
         QCOMPARE(form.pos(), QPoint(0, 989));
         form.resize(1024, 35);
-        QCOMPARE(form.Ticker->size(), QSize(1024, 35));
+        QCOMPARE(form.Ticker->geometry(), QRect(88, 0, 936, 35));
     }
 
     void blankPage()
