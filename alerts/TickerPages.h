@@ -1,11 +1,32 @@
 #pragma once
-// The ticker's pages.
+// The ticker's pages: the blank page it starts with and the four data pages of the location
+// the ticker shows (TickerLocation). Each page is one string handed whole to the view; the
+// builders keep no state and read the tables as they are when called. A TickerLocation
+// outside the five slots, or an hourly slot outside the table, is a run-time error for the
+// caller.
 
 #include <QString>
 
 // The empty black page the ticker shows before its first page.
 QString BlankTickerHTML();
 
-// One step of the ticker's page rotation. The pages are not built yet: it does nothing, and
-// the ticker keeps the page it shows.
+// Current conditions: place, report time, sky picture and text, temperature, dew point,
+// humidity, feels-like temperature, wind direction and speed.
+QString CurrentWeatherTickerHTML();
+// The six hours from TickerHourIndex on, as far as slot 60.
+QString HourlyForecastTickerHTML();
+// The five planner periods.
+QString ThreeDayForecastTickerHTML();
+// Normal high and low, sun and moon rise and set.
+QString AlmanacTickerHTML();
+
+// The report time of an observation: its local time "h:mm AM" and the US zone abbreviation of
+// the location as it stood then ("3:45 PM EST"), "" when the time does not read as a date.
+QString ReportTimeText(const QString &Lt, int Location);
+// The hour label of an hourly slot: "3 PM", "" when its time does not read as a date.
+QString HourLabelText(const QString &Lt);
+
+// One step of the ticker's page rotation. Until the rotation is built it shows the current
+// conditions of the ticker's location, with the view disabled so that presses on the strip
+// reach the ticker window.
 void TickerDisplay();

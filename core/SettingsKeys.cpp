@@ -4,6 +4,7 @@
 #include "core/Registry.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "platform/SettingsStore.h"
 
 #include <QVariant>
 
@@ -50,6 +51,24 @@ void SelectEntry(OptionList list, const QString &stored, const QString &defaultT
     OptionsStore &options = State().SystemOptions;
     if (!EndsSilently([&] { options.setListIndex(list, ControlNumber(stored)); }))
         options.setListIndex(list, ControlNumber(defaultText));
+}
+
+// The Options value each check box is stored as.
+QString OptionsValueName(OptionBox box)
+{
+    switch (box) {
+    case OptionBox::EmailOptionValue: return QStringLiteral("EmailOption");
+    case OptionBox::ShowTicker: return QStringLiteral("ShowTicker");
+    case OptionBox::TopScreenPosition: return QStringLiteral("TopScreenPosition");
+    case OptionBox::BottomScreenPosition: return QStringLiteral("BottomScreenPosition");
+    case OptionBox::AlwaysOnTop: return QStringLiteral("AlwaysOnTop");
+    case OptionBox::ShowCurrentConditions: return QStringLiteral("ShowCurrentConditions");
+    case OptionBox::ShowHourlyForecast: return QStringLiteral("ShowHourlyForecast");
+    case OptionBox::Show3DayForecast: return QStringLiteral("Show3DayForecast");
+    case OptionBox::ShowAlmanac: return QStringLiteral("ShowAlmanac");
+    case OptionBox::AutoConnect: return QStringLiteral("AutoConnect");
+    }
+    return QString();
 }
 
 QString BoxText(OptionBox box)
@@ -225,7 +244,15 @@ void SaveSettingsKey()
     EndsSilently(WriteSettings);
 }
 
-void SaveOptionsKey()
+bool SaveOptionsKey()
 {
-    EndsSilently(WriteOptions);
+    SettingsBatch batch;
+    const bool written = EndsSilently(WriteOptions);
+    return batch.commit() == StoreStatus::Done && written;
+}
+
+int SaveOptionsValue(OptionBox box)
+{
+    return WriteRegistryValue(QStringLiteral("HKCU"), OptionsKeyPath, OptionsValueName(box), QStringLiteral("S"),
+                              BoxText(box));
 }

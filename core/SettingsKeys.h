@@ -2,6 +2,8 @@
 // The Settings and Options keys of the settings store: the program-wide settings, the main
 // window's place and the options dialog's store. A missing value takes its default.
 
+#include "core/OptionsStore.h"
+
 #include <QString>
 
 // "Software\Quarrow\Skyvane\": every key of the program lies below it.
@@ -18,5 +20,11 @@ void LoadOptionsKey();
 // Writes Settings. An empty LocationIndexMax stays empty, so the next start still knows that
 // no location is set up.
 void SaveSettingsKey();
-// Writes Options from the options store (LegendFlag from the program-wide value).
-void SaveOptionsKey();
+// Writes Options from the options store (LegendFlag from the program-wide value), all values
+// in one write of the store. Returns false when they could not be stored. Inside a larger
+// save (a SettingsBatch) the values go to disk with it, and that save reports the outcome.
+bool SaveOptionsKey();
+
+// Writes one check box of the options store to its Options value ("0" or "1"), as the ticker
+// menu's items do. Returns 0 or the store's status of the failed write.
+int SaveOptionsValue(OptionBox box);

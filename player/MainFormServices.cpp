@@ -20,6 +20,7 @@
 #include "platform/SysInfo.h"
 #include "platform/widgets/DropDownList.h"
 #include "platform/widgets/HtmlView.h"
+#include "platform/widgets/PageSound.h"
 #include "player/AppFolder.h"
 #include "player/DisplayCheck.h"
 #include "player/InitializingWindow.h"
@@ -74,6 +75,8 @@ void MainFormServices::SetAppPath()
     }
     // The pictures and the sound, where an installer would have put them.
     LayOutResources(State().AppPath);
+    // Pages may play only the sounds laid out here.
+    PageSound::SetSoundFolder(State().AppPath + QStringLiteral("/wav"));
 }
 
 bool MainFormServices::IsSmallFonts() { return ::IsSmallFonts(); }
@@ -146,6 +149,7 @@ void MainFormServices::SetLocationSelectionIndex(int Index)
 }
 
 void MainFormServices::ShowMainWindow() { Form().show(); }
+bool MainFormServices::MainWindowVisible() { return Form().isVisible(); }
 
 void MainFormServices::ConnectTimers()
 {

@@ -48,6 +48,7 @@ public:
     void GetAvailableCategories() override;
     void SetLocationSelectionIndex(int Index) override;
     void ShowMainWindow() override;
+    bool MainWindowVisible() override;
     void EnableClock() override;
     void EnableUpdateTimer() override;
     bool ImageForwardTimerEnabled() override;

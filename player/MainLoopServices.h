@@ -10,15 +10,9 @@
 // the download chain through the same services: they include this interface and never link
 // the player. ProgramServices() is the program's one instance.
 
-#include <QString>
+#include "core/WorkArea.h"
 
-// The screen's work area, in pixels.
-struct WorkArea
-{
-    int Top = 0;
-    int Height = 0;
-    int Width = 0;
-};
+#include <QString>
 
 class MainLoopServices
 {
@@ -77,6 +71,7 @@ public:
     // Sets LocationSelection's list index, which runs the location change.
     virtual void SetLocationSelectionIndex(int Index) = 0;
     virtual void ShowMainWindow() = 0;
+    virtual bool MainWindowVisible() = 0;
     virtual void EnableClock() = 0;
     virtual void EnableUpdateTimer() = 0;
     virtual bool ImageForwardTimerEnabled() = 0;

@@ -5,7 +5,7 @@
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
 #include "player/MainLoopServices.h"
-#include "player/TickerDocking.h"
+#include "alerts/TickerDocking.h"
 
 #include <array>
 

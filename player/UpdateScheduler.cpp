@@ -7,7 +7,7 @@
 #include "core/SkyTables.h"
 #include "core/WeatherState.h"
 #include "player/MainLoopServices.h"
-#include "player/TickerDocking.h"
+#include "alerts/TickerDocking.h"
 
 #include <QLocale>
 

@@ -1,6 +1,8 @@
 #include "platform/widgets/HtmlView.h"
 
 #include "platform/HttpClient.h"
+#include "platform/widgets/PageSound.h"
+#include "platform/widgets/ScrollMarquee.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -13,6 +15,8 @@ HtmlView::HtmlView(QWidget *parent) : QTextBrowser(parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &HtmlView::FollowLink);
+    m_marquee = new ScrollMarquee(viewport());
+    m_sound = new PageSound(this);
 }
 
 void HtmlView::ShowPage(const QString &html, const QString &filePath, const QString &url)
@@ -25,6 +29,8 @@ void HtmlView::ShowPage(const QString &html, const QString &filePath, const QStr
     setSearchPaths(filePath.isEmpty() ? QStringList{} : QStringList{QFileInfo(filePath).absolutePath()});
     document()->setBaseUrl(url.isEmpty() ? QUrl() : QUrl(url));
     setHtml(html);
+    m_marquee->ShowPage(html);
+    m_sound->ShowPage(html);
 }
 
 void HtmlView::SetText(const QString &html)

@@ -4,12 +4,15 @@
 // a web address. It runs no scripts and fetches no page resources from the network. A web
 // page is fetched through an HTTP client of the view's own, so it never holds up the
 // program's other clients. A clicked link to an http or https address opens in the user's
-// browser; the view itself never follows a link.
+// browser; the view itself never follows a link. A page's scroll applet runs as a native
+// marquee and its background sound plays once; nothing of either is downloaded or run.
 
 #include <QTextBrowser>
 #include <QUrl>
 
 class HttpClient;
+class PageSound;
+class ScrollMarquee;
 
 class HtmlView : public QTextBrowser
 {
@@ -42,4 +45,6 @@ private:
     QString m_filePath;
     QString m_url;
     HttpClient *m_http = nullptr;
+    ScrollMarquee *m_marquee = nullptr;
+    PageSound *m_sound = nullptr;
 };

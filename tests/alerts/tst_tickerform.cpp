@@ -1,16 +1,28 @@
-// The ticker window: a borderless strip whose view follows its size and shows whole pages.
+// The ticker window: a borderless strip with its two views, the press that shows the main
+// window or the menu, and the stand-in rotation that shows the current-conditions page.
 
+#include "alerts/MenuForm.h"
 #include "alerts/TickerForm.h"
 #include "alerts/TickerPages.h"
+#include "core/WeatherState.h"
 #include "platform/widgets/HtmlView.h"
+#include "tests/player/RecordingServices.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 class TestTickerForm : public QObject
 {
     Q_OBJECT
 private slots:
-    void stripWithItsView()
+    void init()
+    {
+        State().reset();
+    }
+
+    void stripWithItsViews()
     {
         TickerForm form;
         QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
@@ -19,10 +31,11 @@ private slots:
         form.move(0, 989);
         form.show();
         QCOMPARE(form.size(), QSize(1280, 35));
-        QCOMPARE(form.Ticker->size(), QSize(1280, 35));
+        QCOMPARE(form.Sponsor4->geometry(), QRect(0, 0, 90, 35));
+        QCOMPARE(form.Ticker->geometry(), QRect(88, 0, 1192, 35)); // to the strip's right edge
         QCOMPARE(form.pos(), QPoint(0, 989));
         form.resize(1024, 35);
-        QCOMPARE(form.Ticker->size(), QSize(1024, 35));
+        QCOMPARE(form.Ticker->geometry(), QRect(88, 0, 936, 35));
     }
 
     void blankPage()
@@ -32,6 +45,56 @@ private slots:
         QCOMPARE(form.Ticker->Text(),
                  QStringLiteral("<html><body bgcolor='000000' topmargin='0' leftmargin='0' marginheight='0' "
                                 "marginwidth='0'></body></html>"));
+    }
+
+    void leftPressOnTheDisabledViewShowsTheMainWindow()
+    {
+        RecordingServices services;
+        ProgramServices() = &services;
+        TickerForm form;
+        form.SetTickerSize(800, 35);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // An enabled view takes the press itself.
+        QTest::mousePress(form.Ticker->viewport(), Qt::LeftButton, {}, QPoint(100, 10));
+        QVERIFY(services.calls.isEmpty());
+        form.Ticker->setEnabled(false);
+        QTest::mousePress(form.Ticker->viewport(), Qt::LeftButton, {}, QPoint(100, 10));
+        QCOMPARE(services.calls, QStringList{"ShowMainWindow"});
+        ProgramServices() = nullptr;
+    }
+
+    void otherButtonsPopUpTheTickerMenu()
+    {
+        RecordingServices services;
+        services.mainWindowVisible = true;
+        ProgramServices() = &services;
+        TickerForm form;
+        form.show();
+        QMenu *shown = nullptr;
+        QTimer::singleShot(200, [&] {
+            shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (shown)
+                shown->close();
+        });
+        form.Form_MouseDown(2, 0, 10, 10); // returns when the menu closes
+        QCOMPARE(shown, MenuForm::Instance().Ticker);
+        QVERIFY(!MenuForm::Instance().ShowSkyvane2->isVisible());
+        QVERIFY(services.calls.isEmpty());
+        ProgramServices() = nullptr;
+    }
+
+    void standInRotationShowsCurrentConditions()
+    {
+        State().CurrentObservations[0].City = QStringLiteral("Chicago");
+        TickerDisplay();
+        HtmlView &view = *TickerForm::Instance().Ticker;
+        QCOMPARE(view.Text(), CurrentWeatherTickerHTML());
+        QVERIFY(!view.isEnabled()); // presses reach the strip
+        const QString shown = view.Text();
+        State().ClockValues.TickerLocation = 7; // an error ends the step silently
+        TickerDisplay();
+        QCOMPARE(view.Text(), shown);
     }
 };
 

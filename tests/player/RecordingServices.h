@@ -18,6 +18,7 @@ public:
     bool smallFonts = true;
     bool imageForwardTimer = false;
     bool tickerVisible = false;
+    bool mainWindowVisible = false;
     int tickerHeight = 35;
     WorkArea workArea{0, 1000, 1280};
     QString categoryText;
@@ -74,7 +75,8 @@ public:
     void CheckPersonalAlerts() override { log("CheckPersonalAlerts"); }
     void GetAvailableCategories() override { log("GetAvailableCategories"); }
     void SetLocationSelectionIndex(int Index) override { log(QStringLiteral("LocationSelection=%1").arg(Index)); }
-    void ShowMainWindow() override { log("ShowMainWindow"); }
+    void ShowMainWindow() override { mainWindowVisible = true; log("ShowMainWindow"); }
+    bool MainWindowVisible() override { return mainWindowVisible; }
     void EnableClock() override { log("EnableClock"); }
     void EnableUpdateTimer() override { log("EnableUpdateTimer"); }
     bool ImageForwardTimerEnabled() override { return imageForwardTimer; }

@@ -5,7 +5,7 @@
 
 #include "core/WeatherState.h"
 #include "platform/Clock.h"
-#include "player/TickerDocking.h"
+#include "alerts/TickerDocking.h"
 #include "player/UpdateScheduler.h"
 
 #include <QTest>
@@ -380,6 +380,7 @@ private slots:
         QTest::newRow("bottom edge, task bar grows") << 0 << WorkArea{0, 960, 1280} << 925;
         QTest::newRow("bottom edge, task bar to the top") << 0 << WorkArea{40, 984, 1280} << 989;
         QTest::newRow("top edge, task bar to the top") << 1 << WorkArea{40, 984, 1280} << 40;
+        QTest::newRow("bottom edge, smaller screen") << 0 << WorkArea{0, 728, 1024} << 693;
     }
     void tickerFollowsTheWorkArea()
     {
@@ -399,7 +400,7 @@ private slots:
         services.workArea = moved;
         Clock_Timer(services);
         QCOMPARE(services.callsNamed("MoveTicker"), QStringList{QStringLiteral("MoveTicker(%1,0)").arg(tickerTop)});
-        QCOMPARE(services.tickerWidth, 1280); // the width stays
+        QCOMPARE(services.tickerWidth, moved.Width); // the width follows the work area
         QCOMPARE(State().ClockValues.DockedWorkAreaTop, moved.Top);
         QCOMPARE(State().ClockValues.DockedWorkAreaHeight, moved.Height);
         Clock_Timer(services);

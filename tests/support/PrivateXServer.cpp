@@ -1,0 +1,42 @@
+#include "tests/support/PrivateXServer.h"
+
+#include <csignal>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+PrivateXServer::~PrivateXServer()
+{
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+}
+
+QString PrivateXServer::start()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return QString();
+    m_pid = fork();
+    if (m_pid == 0) {
+        close(fds[0]);
+        // -displayfd: Xvfb picks the number and writes it here once it accepts clients.
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               "-noreset", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char buffer[16] = {};
+    const ssize_t n = m_pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : 0;
+    close(fds[0]);
+    m_display = n > 0 ? QStringLiteral(":") + QString::fromLatin1(buffer).trimmed() : QString();
+    return m_display;
+}
+
+void PrivateXServer::useForThisProcess() const
+{
+    qputenv("DISPLAY", m_display.toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
