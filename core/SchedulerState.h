@@ -14,9 +14,12 @@ struct SchedulerCounters
     int ForecastElapsed = 0;
 };
 
-// The NWS and personal alert scrolls in the ticker: the alert checks start them and set their
-// durations, the update timer counts their seconds and ends them. Active is 1 while a scroll
-// runs. The alert texts are the joined bulletins of each kind from the last NWS check.
+// The alert state: the NWS and personal alert scrolls in the ticker (the alert checks start
+// them and set their durations, the update timer counts their seconds and ends them; Active is
+// 1 while a scroll runs), the joined bulletin texts of each kind from the last NWS check with
+// their scroll seconds (the alert buttons replay them), the last NWS scroll text (a check
+// scrolls only what differs from it) and the personal alert text of the last personal check.
+// Never saved.
 struct AlertScrolls
 {
     int NWSScrollActive = 0;
@@ -28,6 +31,19 @@ struct AlertScrolls
     QString TornadoAlertText;
     QString ThunderstormAlertText;
     QString FloodAlertText;
+    int TornadoAlertSeconds = 0;
+    int ThunderstormAlertSeconds = 0;
+    int FloodAlertSeconds = 0;
+    QString LastNWSScrollText;
+    QString PersonalAlertText;
+};
+
+// The main window's message band (Sponsor2): 1 while a server message scrolls in it, and the
+// seconds it has scrolled. An alert scroll stops it.
+struct SponsorMessageState
+{
+    int SponsorMessageActive = 0;
+    int SponsorMessageElapsed = 0;
 };
 
 struct ClockState
@@ -37,6 +53,10 @@ struct ClockState
     // The work area the ticker was last docked to (pixels).
     int DockedWorkAreaTop = 0;
     int DockedWorkAreaHeight = 0;
-    // The location slot whose pages the ticker shows.
+    // The ticker's page rotation: the location slot whose pages it shows, the calls since the
+    // last page step (-1: unset, so the next call steps) and the page step last taken for that
+    // location (0 none yet, 1 current conditions, 2 hourly, 3 3-day, 4 almanac).
     int TickerLocation = 0;
+    int TickerElapsed = -1;
+    int TickerPage = 0;
 };

@@ -156,6 +156,7 @@ struct WeatherState
     // The main loop: scheduler counters, alert scrolls, the clock's values.
     SchedulerCounters Scheduler;
     AlertScrolls Alerts;
+    SponsorMessageState SponsorMessage;
     ClockState ClockValues;
 
     // True when LocationIndexMax holds a slot, i.e. at least one location is set up.

@@ -11,6 +11,7 @@
 #include "core/NexradDownload.h"
 #include "core/ProgramHooks.h"
 #include "core/ProgressWindowState.h"
+#include "core/RuntimeError.h"
 #include "core/ServerTable.h"
 #include "core/TempPurge.h"
 #include "core/UserProfile.h"
@@ -150,6 +151,22 @@ void MainFormServices::SetLocationSelectionIndex(int Index)
 
 void MainFormServices::ShowMainWindow() { Form().show(); }
 bool MainFormServices::MainWindowVisible() { return Form().isVisible(); }
+
+namespace {
+
+// Sponsor0 to Sponsor2 by slot; another slot is an index out of range.
+HtmlView &SponsorView(int Slot)
+{
+    CheckIndex(Slot, 3, "Sponsor");
+    HtmlView *views[] = {Form().Sponsor0, Form().Sponsor1, Form().Sponsor2};
+    return *views[Slot];
+}
+
+} // namespace
+
+void MainFormServices::SetSponsorText(int Slot, const QString &Html) { SponsorView(Slot).SetText(Html); }
+void MainFormServices::SetSponsorVisible(int Slot, bool Visible) { SponsorView(Slot).setVisible(Visible); }
+void MainFormServices::SetSponsorEnabled(int Slot, bool Enabled) { SponsorView(Slot).setEnabled(Enabled); }
 
 void MainFormServices::ConnectTimers()
 {

@@ -49,6 +49,9 @@ public:
     void SetLocationSelectionIndex(int Index) override;
     void ShowMainWindow() override;
     bool MainWindowVisible() override;
+    void SetSponsorText(int Slot, const QString &Html) override;
+    void SetSponsorVisible(int Slot, bool Visible) override;
+    void SetSponsorEnabled(int Slot, bool Enabled) override;
     void EnableClock() override;
     void EnableUpdateTimer() override;
     bool ImageForwardTimerEnabled() override;

@@ -72,6 +72,11 @@ public:
     virtual void SetLocationSelectionIndex(int Index) = 0;
     virtual void ShowMainWindow() = 0;
     virtual bool MainWindowVisible() = 0;
+    // The main window's message views Sponsor0, Sponsor1 and Sponsor2 (Slot 0 to 2): the whole
+    // page, shown or hidden, and whether the view takes mouse input.
+    virtual void SetSponsorText(int Slot, const QString &Html) = 0;
+    virtual void SetSponsorVisible(int Slot, bool Visible) = 0;
+    virtual void SetSponsorEnabled(int Slot, bool Enabled) = 0;
     virtual void EnableClock() = 0;
     virtual void EnableUpdateTimer() = 0;
     virtual bool ImageForwardTimerEnabled() = 0;

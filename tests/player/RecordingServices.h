@@ -7,6 +7,7 @@
 #include "player/MainLoopServices.h"
 
 #include <QStringList>
+#include <array>
 
 class RecordingServices : public MainLoopServices
 {
@@ -19,6 +20,10 @@ public:
     bool imageForwardTimer = false;
     bool tickerVisible = false;
     bool mainWindowVisible = false;
+    // What the main window's message views Sponsor0 to Sponsor2 were last given.
+    std::array<QString, 3> sponsorText;
+    std::array<bool, 3> sponsorVisible{};
+    std::array<bool, 3> sponsorEnabled{true, true, true};
     int tickerHeight = 35;
     WorkArea workArea{0, 1000, 1280};
     QString categoryText;
@@ -77,6 +82,21 @@ public:
     void SetLocationSelectionIndex(int Index) override { log(QStringLiteral("LocationSelection=%1").arg(Index)); }
     void ShowMainWindow() override { mainWindowVisible = true; log("ShowMainWindow"); }
     bool MainWindowVisible() override { return mainWindowVisible; }
+    void SetSponsorText(int Slot, const QString &Html) override
+    {
+        sponsorText[Slot] = Html;
+        log(QStringLiteral("SponsorText(%1)").arg(Slot));
+    }
+    void SetSponsorVisible(int Slot, bool Visible) override
+    {
+        sponsorVisible[Slot] = Visible;
+        log(QStringLiteral("SponsorVisible(%1,%2)").arg(Slot).arg(Visible ? "true" : "false"));
+    }
+    void SetSponsorEnabled(int Slot, bool Enabled) override
+    {
+        sponsorEnabled[Slot] = Enabled;
+        log(QStringLiteral("SponsorEnabled(%1,%2)").arg(Slot).arg(Enabled ? "true" : "false"));
+    }
     void EnableClock() override { log("EnableClock"); }
     void EnableUpdateTimer() override { log("EnableUpdateTimer"); }
     bool ImageForwardTimerEnabled() override { return imageForwardTimer; }
