@@ -3,3 +3,12 @@
 void AddLocation(int)
 {
 }
+
+void EditLocation(int)
+{
+}
+
+bool SetupWizardOpen()
+{
+    return false;
+}
