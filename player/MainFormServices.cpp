@@ -31,6 +31,7 @@
 #include "products/Almanac.h"
 #include "products/ConditionsPanel.h"
 #include "products/ForecastPeriods.h"
+#include "products/HourIndex.h"
 #include "setup/SetupWizard.h"
 
 #include <QLineEdit>
