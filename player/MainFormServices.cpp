@@ -131,7 +131,10 @@ void MainFormServices::DownloadNexradImages(int Mode) { ::DownloadNexradImages(M
 void MainFormServices::PurgeTempFiles() { ::PurgeTempFiles(); }
 void MainFormServices::GetPeriod(int Mode) { ::GetPeriod(Mode); }
 void MainFormServices::GetAlmanac() { ::GetAlmanac(); }
-void MainFormServices::CurrentConditions() { ::CurrentConditions(); }
+void MainFormServices::CurrentConditions()
+{
+    ::CurrentConditions(*Form().CurrentConditionsCity, *Form().WeatherConditionsBanner);
+}
 void MainFormServices::SetTickerHourIndex() { ::SetTickerHourIndex(); }
 void MainFormServices::DownloadServerMessages() { ::DownloadServerMessages(); }
 void MainFormServices::RotateServerMessages() { ::RotateServerMessages(); }
