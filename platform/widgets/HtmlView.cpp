@@ -46,6 +46,11 @@ void ApplyBodyMargins(QTextDocument *document, const QString &html)
 HtmlView::HtmlView(QWidget *parent) : QTextBrowser(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    // Pages are written for a browser, whose text is black unless the page says otherwise;
+    // the dark palette of the window that holds the view must not make it pale.
+    QPalette page = palette();
+    page.setColor(QPalette::Text, Qt::black);
+    setPalette(page);
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &HtmlView::FollowLink);

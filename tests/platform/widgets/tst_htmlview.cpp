@@ -75,6 +75,19 @@ private slots:
         QCOMPARE(format.rightMargin(), view.document()->documentMargin());
     }
 
+    // Text the page gives no colour is black, as in a browser, inside a window of pale text.
+    void textIsBlackWhereThePageSetsNoColour()
+    {
+        QWidget window;
+        HtmlView view(&window);
+        QPalette pale;
+        pale.setColor(QPalette::Text, QColor(0xe8, 0xee, 0xf2));
+        pale.setColor(QPalette::Base, QColor(0x0b, 0x16, 0x20));
+        window.setPalette(pale);
+        QCOMPARE(view.palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(view.palette().color(QPalette::Base), QColor(0x0b, 0x16, 0x20));
+    }
+
     void opensLocalFileWithItsPictures()
     {
         QTemporaryDir dir;
