@@ -18,15 +18,15 @@ void SkyCondition(int SearchBy, int FromRow, int ToRow, double Code, const QStri
     for (int row = FromRow; row <= ToRow; ++row) {
         CheckIndex(row, SkyRowCount, "sky table");
         const SkyRow &sky = SkyRows()[row];
-        const QString text = QString::fromLatin1(sky.Text);
-        const QString file = IconPath(QString::fromLatin1(sky.IconFile));
+        // The texts are compared in place: the period summaries search the table for every
+        // hour, and building each row's strings would cost more than the rest of the work.
         const bool match = (SearchBy == SkySearchByCode && sky.Code == Code)
-            || (SearchBy == SkySearchByText && text == Text)
-            || (SearchBy == SkySearchByFile && file == File);
+            || (SearchBy == SkySearchByText && Text == QLatin1String(sky.Text))
+            || (SearchBy == SkySearchByFile && File == IconPath(QString::fromLatin1(sky.IconFile)));
         if (match) {
             OutCode = sky.Code;
-            OutText = text;
-            OutFile = file;
+            OutText = QString::fromLatin1(sky.Text);
+            OutFile = IconPath(QString::fromLatin1(sky.IconFile));
             Found = 1;
             return;
         }

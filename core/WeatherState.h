@@ -12,6 +12,7 @@
 #include "core/SelectionList.h"
 #include "core/WindowPlacement.h"
 
+#include <QDate>
 #include <QString>
 #include <array>
 
@@ -124,6 +125,7 @@ struct WeatherState
     // Downloaded weather.
     std::array<CurrentObservation, LocationSlots> CurrentObservations;
     std::array<AlmanacRecord, LocationSlots> AlmanacRecords;
+    QDate AlmanacDate;              // the PC date the almanac texts were last computed for; not saved
     HourlyForecastTable HourlyForecasts;
     ExtendedForecastTable ExtendedForecasts;
 

@@ -84,7 +84,7 @@ void MainForm::LocationSelection_Click()
     const int selected = State().LocationSelection.listIndex();
     CheckIndex(selected, LocationSlots, "LocationProfiles");
     State().LocationIndex = selected;
-    CurrentConditions();
+    CurrentConditions(*CurrentConditionsCity, *WeatherConditionsBanner);
     ThumbnailDisplay(QStringLiteral("nexr"), State().LocationProfiles[selected][Profile::NEXRADLocation].toLower());
     ProductSelection_Click();
 }

@@ -33,6 +33,7 @@
 #include "products/Almanac.h"
 #include "products/ConditionsPanel.h"
 #include "products/ForecastPeriods.h"
+#include "products/HourIndex.h"
 #include "setup/SetupWizard.h"
 
 #include <QLineEdit>
@@ -134,7 +135,10 @@ void MainFormServices::DownloadNexradImages(int Mode) { ::DownloadNexradImages(M
 void MainFormServices::PurgeTempFiles() { ::PurgeTempFiles(); }
 void MainFormServices::GetPeriod(int Mode) { ::GetPeriod(Mode); }
 void MainFormServices::GetAlmanac() { ::GetAlmanac(); }
-void MainFormServices::CurrentConditions() { ::CurrentConditions(); }
+void MainFormServices::CurrentConditions()
+{
+    ::CurrentConditions(*Form().CurrentConditionsCity, *Form().WeatherConditionsBanner);
+}
 void MainFormServices::SetTickerHourIndex() { ::SetTickerHourIndex(); }
 void MainFormServices::DownloadServerMessages() { ::DownloadServerMessages(); }
 void MainFormServices::RotateServerMessages() { ::RotateServerMessages(); }

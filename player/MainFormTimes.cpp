@@ -91,8 +91,11 @@ void MainForm::ShowForecastConditions()
 {
     const LocationProfile &location = CurrentLocation();
     const HourlyForecastSlot &slot = CurrentHourSlot();
-    const QDateTime now = Clock::now();
-    const QString zone = GetTimeZone(LocationOffsetHours(location, now), EffectiveDst(location, now));
+    // The zone of the hour shown, not of now: a forecast hour past the change to or from
+    // daylight time has the other abbreviation.
+    const QDateTime utc = ParseDateText(slot.Ut);
+    const QDateTime moment = utc.isValid() ? utc : Clock::now();
+    const QString zone = GetTimeZone(LocationOffsetHours(location, moment), EffectiveDst(location, moment));
     WeatherConditionsBanner->SetText(ForecastConditionsHTML(
         location[Profile::City] + QStringLiteral(", ") + location[Profile::State],
         slot.Lt + QLatin1Char(' ') + zone, slot.Icon, slot.Desc, slot.Tf, slot.Df, slot.At, slot.Rh, slot.Wd,

@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "core/RuntimeError.h"
 #include "core/SkyTables.h"
+#include "core/TimeHelpers.h"
 #include "core/WeatherState.h"
 #include "player/MainLoopServices.h"
 #include "alerts/TickerDocking.h"
@@ -210,6 +211,9 @@ void Clock_Timer(MainLoopServices &services)
         if (services.TickerVisible() && alerts.NWSScrollActive == 0 && alerts.PersonalScrollActive == 0)
             services.TickerDisplay();
         services.SetTimeValue(LocalTimeText(CurrentLocation(), Clock::now()));
+        // The almanac holds one day's times: a new PC date gets that day's.
+        if (State().AlmanacDate.isValid() && State().AlmanacDate != PcNow().date())
+            services.GetAlmanac();
         RedockTickerWhenWorkAreaMoved(services);
     });
 }

@@ -30,7 +30,7 @@ int MessagePeriod();
 void UpdateTimer_Timer(MainLoopServices &services);
 
 // One tick of the clock: the channel number, the ticker pages, the location's local time, the
-// ticker's dock.
+// almanac of a new PC date (once an almanac was computed), the ticker's dock.
 void Clock_Timer(MainLoopServices &services);
 
 // "Local Time: 3:07:09 PM EST": the location's local time at `moment` with its zone.

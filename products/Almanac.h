@@ -1,5 +1,20 @@
 #pragma once
-// The sun and moon almanac of every location. Not built yet: does nothing, so the almanac
-// records keep what the cache data file held.
+// Today's sunrise, sunset, moonrise and moonset of every location, kept as "h:mm AM" texts in
+// the almanac records (and so in the cache data file), empty where the event does not happen
+// that day.
 
+#include "core/LocationProfile.h"
+
+#include <QDate>
+
+// For slots 0 to LocationIndexMax: the rise and set times on the PC's date, at the location's
+// Latitude and Longitude, in the location's own clock time that day (its TimeZone, with an
+// hour more while US daylight time is in effect there when its Dst is 1). Records the date in
+// AlmanacDate, so that the clock can ask for new times when the date changes. A Latitude or
+// Longitude that is not a number ends the work silently at that location: the slots before it
+// keep their new texts, that slot and the later ones their old texts.
 void GetAlmanac();
+
+// The offset from UTC, in hours, of a location's clock on `date` (at its midday), with which its
+// almanac day is computed.
+double AlmanacZoneHours(const LocationProfile &profile, const QDate &date);

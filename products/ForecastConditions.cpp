@@ -1,17 +1,21 @@
 #include "products/ForecastConditions.h"
 
-#include <QStringList>
+#include "products/ConditionsPanelPage.h"
 
-QString ForecastConditionsHTML(const QString &Place, const QString &Time, const QString &Icon,
-                               const QString &Sky, const QString &Temperature,
-                               const QString &DewPoint, const QString &FeelsLike,
-                               const QString &Humidity, const QString &WindDirection,
+QString ForecastConditionsHTML(const QString &Place, const QString &TimeText, const QString &IconPath,
+                               const QString &Sky, const QString &Temperature, const QString &DewPoint,
+                               const QString &FeelsLike, const QString &Humidity, const QString &WindDirection,
                                const QString &WindSpeed)
 {
-    QStringList lines;
-    for (const QString *value : {&Place, &Time, &Icon, &Sky, &Temperature, &DewPoint, &FeelsLike,
-                                 &Humidity, &WindDirection, &WindSpeed})
-        lines << value->toHtmlEscaped();
-    return QStringLiteral("<html><head><title>Forecast Conditions</title></head><body>")
-        + lines.join(QStringLiteral("<br>")) + QStringLiteral("</body></html>");
+    const QString header = QStringLiteral("<b>Forecast Conditions</b><br>") + Place.toHtmlEscaped()
+        + QStringLiteral("<br>") + TimeText.toHtmlEscaped();
+    return ConditionsPanelPage(QStringLiteral("Forecast Conditions"), header, IconPath, Sky,
+                               {
+                                   {QStringLiteral("Temperature"), Temperature, QStringLiteral(" F")},
+                                   {QStringLiteral("Dewpoint"), DewPoint, QStringLiteral(" F")},
+                                   {QStringLiteral("Feels Like"), FeelsLike, QStringLiteral(" F")},
+                                   {QStringLiteral("Humidity"), Humidity, QStringLiteral(" %")},
+                                   {QStringLiteral("Wind"), WindDirection + QLatin1Char(' ') + WindSpeed,
+                                    QStringLiteral(" mph")},
+                               });
 }

@@ -4,11 +4,11 @@
 
 #include <QString>
 
-// The whole page of the panel for these values: place, time, icon file path, sky text,
-// temperature, dew point and feels-like temperature (F), humidity (%), wind direction and
-// wind speed (mph). Not built yet: a plain page that lists the values, each HTML-escaped.
-QString ForecastConditionsHTML(const QString &Place, const QString &Time, const QString &Icon,
-                               const QString &Sky, const QString &Temperature,
-                               const QString &DewPoint, const QString &FeelsLike,
-                               const QString &Humidity, const QString &WindDirection,
+// The whole page of the panel for these texts, each shown as given (HTML-escaped): place and
+// time under the "Forecast Conditions" header, the picture of the icon file path, the sky
+// text, temperature, dew point and feels-like temperature (F), humidity (%), and the wind's
+// direction and speed (mph). Reads no program state but AppPath (pictures, style sheet).
+QString ForecastConditionsHTML(const QString &Place, const QString &TimeText, const QString &IconPath,
+                               const QString &Sky, const QString &Temperature, const QString &DewPoint,
+                               const QString &FeelsLike, const QString &Humidity, const QString &WindDirection,
                                const QString &WindSpeed);

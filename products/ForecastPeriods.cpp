@@ -1,9 +1,93 @@
 #include "products/ForecastPeriods.h"
 
-void GetPeriod(int)
+#include "core/DateText.h"
+#include "core/Numbers.h"
+#include "core/RuntimeError.h"
+#include "core/TimeHelpers.h"
+#include "core/WeatherState.h"
+#include "products/PeriodSummary.h"
+
+#include <QLocale>
+
+PeriodGrid PeriodGridFor(int gmtStartHour)
 {
+    PeriodGrid grid;
+    const bool fromSlot0 = gmtStartHour == 1 || gmtStartHour == 13;
+    grid.FirstLabelSlot = gmtStartHour == 7 || gmtStartHour == 19 ? 6 : 0;
+    grid.FirstIsNight = gmtStartHour == 1 || gmtStartHour == 19;
+    for (int p = 0; p < PlannerPeriodCount; ++p) {
+        grid.Start[p] = (fromSlot0 ? 0 : 6) + 12 * p;
+        grid.End[p] = grid.Start[p] + 11;
+    }
+    return grid;
 }
 
-void SetTickerHourIndex()
+namespace {
+
+// Names and dates, from the current location's local times, written into every location.
+void WritePeriodLabels(const PeriodGrid &grid, int lastLocation)
 {
+    WeatherState &state = State();
+    CheckIndex(state.LocationIndex, LocationSlots, "HourlyForecastTable");
+    const auto &hours = state.HourlyForecasts[static_cast<size_t>(state.LocationIndex)];
+    const int startHour = static_cast<int>(NumericValue(state.StartHourIndex));
+    CheckIndex(startHour, HourlySlots, "HourlyForecastTable");
+
+    const QDateTime first = DateValue(hours[static_cast<size_t>(startHour)].Lt);
+    int weekday = WeekdayNumber(first);
+    // The small hours of a night belong to the evening before; a day period that starts in the
+    // small hours (Hawaii at 03:00) is that day's own.
+    if (grid.FirstIsNight && first.time().hour() <= 3)
+        weekday -= 1;
+    if (weekday > 7)
+        weekday -= 7;
+    if (weekday < 1)
+        weekday += 7;
+
+    bool night = grid.FirstIsNight;
+    for (int p = 0; p < PlannerPeriodCount; ++p) {
+        const int lastSlot = grid.FirstLabelSlot + 12 * p + 11;
+        CheckIndex(lastSlot, HourlySlots, "HourlyForecastTable");
+        const QDateTime end = DateValue(hours[static_cast<size_t>(lastSlot)].Lt);
+        const QString date = QLocale::c().toString(end.date(), QStringLiteral("MM/dd"));
+        QString name;
+        GetWeekday(name, weekday);
+        if (night)
+            name += QStringLiteral(" Night");
+        for (int location = 0; location <= lastLocation; ++location) {
+            PlannerPeriod &cell = state.PlannerPeriods[static_cast<size_t>(location)][static_cast<size_t>(p)];
+            cell.Date = date;
+            cell.Name = name;
+        }
+        // The night after a day bears that day's name; the next day is a new one.
+        if (night)
+            weekday = weekday % 7 + 1;
+        night = !night;
+    }
+}
+
+} // namespace
+
+void GetPeriod(int OnlyNewest)
+{
+    EndsSilently([OnlyNewest] {
+        WeatherState &state = State();
+        const PeriodGrid grid = PeriodGridFor(static_cast<int>(NumericValue(state.GMTStartTime)));
+        for (int p = 0; p < PlannerPeriodCount; ++p) {
+            state.PeriodStartHour[static_cast<size_t>(p)] = grid.Start[p];
+            state.PeriodEndHour[static_cast<size_t>(p)] = grid.End[p];
+        }
+        const int last = state.lastSlot();
+        if (last < 0)
+            return;
+        WritePeriodLabels(grid, last);
+        const int from = OnlyNewest == 0 ? 0 : last;
+        for (int location = from; location <= last; ++location) {
+            bool night = grid.FirstIsNight;
+            for (int p = 0; p < PlannerPeriodCount; ++p) {
+                PeriodWeather(location, p, grid.Start[p], grid.End[p], night ? 0 : 1);
+                night = !night;
+            }
+        }
+    });
 }

@@ -1,10 +1,22 @@
 #pragma once
-// The day and night planner periods built from the hourly forecasts, and the hour indexes.
-// Not built yet: each procedure below keeps its name and place in the start-up chain and the
-// scheduler, and does nothing until the forecast products fill it in.
+// The five day and night planner periods of every location, twelve hours each, folded from the
+// hourly forecast: their first and last slots (PeriodStartHour, PeriodEndHour), their names and
+// dates, and their summaries (sky, temperatures, wind, rain and snow). Rebuilt at start-up,
+// after each new model run, before the weekly planner and after the setup wizard.
 
-// Rebuilds the planner periods: 0 for every location, 1 for the last one only.
-void GetPeriod(int Mode);
+// Rebuilds the period grid from GMTStartTime and the names and dates of every location from the
+// current location's local times; then the summaries of every location when OnlyNewest is 0,
+// of the newest location (LocationIndexMax) alone otherwise, leaving the other cells as they
+// were. A local time that is not a date ends the work silently: what was written stays.
+void GetPeriod(int OnlyNewest);
 
-// Points TickerHourIndex at the hourly slot of the PC's present hour.
-void SetTickerHourIndex();
+// The grid for a GMT hour of slot 0: 1 and 13 start the periods at slot 0, every other hour
+// at slot 6; period 0 is a night when that hour is 1 or 19.
+struct PeriodGrid
+{
+    int FirstLabelSlot = 0;     // S: the first slot the names and dates are taken from
+    bool FirstIsNight = false;
+    int Start[5] = {};
+    int End[5] = {};
+};
+PeriodGrid PeriodGridFor(int gmtStartHour);

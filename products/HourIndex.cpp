@@ -4,6 +4,7 @@
 #include "core/LocationTime.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "platform/Clock.h"
 
 void SetHourIndex()
 {
@@ -20,6 +21,21 @@ void SetHourIndex()
             const QDateTime lt = DateValue(hours[k].Lt);
             if (lt.date() == target.date() && lt.time().hour() == target.time().hour())
                 player.HourIndex = k;
+        }
+    });
+}
+
+void SetTickerHourIndex()
+{
+    PlayerState &player = State().Player;
+    player.TickerHourIndex = 0;
+    EndsSilently([&] {
+        const QDateTime now = DateValueOf(Clock::now().toUTC());
+        const auto &hours = State().HourlyForecasts[0];
+        for (int k = 0; k < HourlySlots; ++k) {
+            const QDateTime ut = DateValue(hours[static_cast<size_t>(k)].Ut);
+            if (ut.date() == now.date() && ut.time().hour() == now.time().hour())
+                player.TickerHourIndex = k;
         }
     });
 }

@@ -7,11 +7,52 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTextFrame>
+
+namespace {
+
+// The margin a page's body asks for on one side ("topmargin=\"0\""), or -1 when it names none.
+int BodyMargin(const QString &bodyAttributes, const QString &name)
+{
+    const QRegularExpression attribute(QStringLiteral("\\b") + name + QStringLiteral("\\s*=\\s*[\"']?(\\d{1,4})"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = attribute.match(bodyAttributes);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The page's body topmargin and leftmargin, which the generated pages set to 0 so that their
+// tables fill the view; the document's own margin stays on the other sides.
+void ApplyBodyMargins(QTextDocument *document, const QString &html)
+{
+    static const QRegularExpression body(QStringLiteral("<body\\b([^>]*)>"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = body.match(html);
+    if (!m.hasMatch())
+        return;
+    const int top = BodyMargin(m.captured(1), QStringLiteral("topmargin"));
+    const int left = BodyMargin(m.captured(1), QStringLiteral("leftmargin"));
+    if (top < 0 && left < 0)
+        return;
+    QTextFrame *root = document->rootFrame();
+    QTextFrameFormat format = root->frameFormat();
+    if (top >= 0)
+        format.setTopMargin(top);
+    if (left >= 0)
+        format.setLeftMargin(left);
+    root->setFrameFormat(format);
+}
+
+} // namespace
 
 HtmlView::HtmlView(QWidget *parent) : QTextBrowser(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    // Pages are written for a browser, whose text is black unless the page says otherwise;
+    // the dark palette of the window that holds the view must not make it pale.
+    QPalette page = palette();
+    page.setColor(QPalette::Text, Qt::black);
+    setPalette(page);
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &HtmlView::FollowLink);
@@ -29,6 +70,7 @@ void HtmlView::ShowPage(const QString &html, const QString &filePath, const QStr
     setSearchPaths(filePath.isEmpty() ? QStringList{} : QStringList{QFileInfo(filePath).absolutePath()});
     document()->setBaseUrl(url.isEmpty() ? QUrl() : QUrl(url));
     setHtml(html);
+    ApplyBodyMargins(document(), html);
     m_marquee->ShowPage(html);
     m_sound->ShowPage(html);
 }

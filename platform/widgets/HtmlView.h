@@ -1,7 +1,8 @@
 #pragma once
 // An HTML view for the pages the program builds and the web pages it shows: it takes a whole
 // page as a text, opens a local file (whose relative pictures then resolve beside it) or opens
-// a web address. It runs no scripts and fetches no page resources from the network. A web
+// a web address. A page's body topmargin and leftmargin (in pixels) are honoured, and its text
+// is black where the page sets no colour, whatever the palette of the window holding the view. It runs no scripts and fetches no page resources from the network. A web
 // page is fetched through an HTTP client of the view's own, so it never holds up the
 // program's other clients. A clicked link to an http or https address opens in the user's
 // browser; the view itself never follows a link. A page's scroll applet runs as a native

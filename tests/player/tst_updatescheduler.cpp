@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "alerts/TickerDocking.h"
 #include "player/UpdateScheduler.h"
+#include "tests/support/PcTimeZone.h"
 
 #include <QTest>
 
@@ -333,6 +334,22 @@ private slots:
         RecordingServices services;
         Clock_Timer(services);
         QCOMPARE(services.timeValue, QStringLiteral("Local Time: 1:07:09 PM MST"));
+    }
+
+    // The almanac holds one PC date's times; the first tick of a new date asks for new ones.
+    void almanacOfANewDate()
+    {
+        PcTimeZone pc("America/Chicago");
+        RecordingServices services;
+        Clock::set(QDateTime(QDate(2026, 1, 16), QTime(5, 59, 59), Qt::UTC)); // 11:59:59 PM CST
+        Clock_Timer(services);
+        QVERIFY(!services.calls.contains("GetAlmanac")); // none computed yet: start-up does it
+        State().AlmanacDate = QDate(2026, 1, 15);
+        Clock_Timer(services);
+        QVERIFY(!services.calls.contains("GetAlmanac"));
+        Clock::advanceSeconds(1);
+        Clock_Timer(services);
+        QCOMPARE(services.callsNamed("GetAlmanac").size(), 1);
     }
 
     void channelGreysOutAtTheThirdSecond()

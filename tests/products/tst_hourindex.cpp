@@ -2,6 +2,7 @@
 #include "core/WeatherState.h"
 #include "platform/Clock.h"
 #include "products/HourIndex.h"
+#include "tests/support/PcTimeZone.h"
 
 #include <QTest>
 
@@ -92,6 +93,60 @@ private slots:
         SetHourIndex();
         QCOMPARE(State().Player.HourIndex, 0);
         QCOMPARE(State().Player.TimeIndexMax, 65);
+    }
+
+    // The ticker's hour is the present hour at location 0: its slot whose UTC time has the
+    // present UTC date and hour, whatever zone the PC is in.
+    void tickerHour_data()
+    {
+        QTest::addColumn<QByteArray>("pcZone");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<int>("tickerHourIndex");
+        // Slot 0 is 13:00 UTC on 15 July.
+        QTest::newRow("PC in Chicago") << QByteArray("America/Chicago") << Utc(2025, 7, 15, 19, 37) << 6;
+        QTest::newRow("PC in Honolulu") << QByteArray("Pacific/Honolulu") << Utc(2025, 7, 15, 19, 37) << 6;
+        QTest::newRow("PC in Tokyo, past midnight UTC") << QByteArray("Asia/Tokyo") << Utc(2025, 7, 16, 0, 5) << 11;
+        QTest::newRow("on the hour") << QByteArray("UTC") << Utc(2025, 7, 15, 13) << 0;
+        QTest::newRow("before the table") << QByteArray("UTC") << Utc(2025, 7, 15, 12, 59) << 0;
+        QTest::newRow("after the table") << QByteArray("UTC") << Utc(2025, 7, 18, 8) << 0;
+    }
+    void tickerHour()
+    {
+        QFETCH(QByteArray, pcZone);
+        QFETCH(QDateTime, now);
+        QFETCH(int, tickerHourIndex);
+        PcTimeZone pc(pcZone);
+        State().reset();
+        State().Player.TickerHourIndex = 40;
+        // Location 0 in Phoenix, location 1 elsewhere: only location 0 counts.
+        State().LocationProfiles[0][Profile::TimeZone] = QStringLiteral("-7");
+        for (int k = 0; k < HourlySlots; ++k) {
+            const QDateTime ut = Utc(2025, 7, 15, 13).addSecs(3600LL * k);
+            State().HourlyForecasts[0][k].Ut = DateText(ut);
+            State().HourlyForecasts[0][k].Lt = DateText(ut.addSecs(-7 * 3600));
+            State().HourlyForecasts[1][k].Ut = DateText(ut.addSecs(3 * 3600));
+        }
+        Clock::set(now);
+        SetTickerHourIndex();
+        QCOMPARE(State().Player.TickerHourIndex, tickerHourIndex);
+    }
+
+    // Two slots of the same hour: the later counts; an unreadable slot ends the search.
+    void tickerHourLastMatchAndUnreadableSlot()
+    {
+        State().reset();
+        for (int k = 0; k < HourlySlots; ++k)
+            State().HourlyForecasts[0][k].Ut = DateText(Utc(2025, 7, 15, 13).addSecs(3600LL * k));
+        State().HourlyForecasts[0][9].Ut = State().HourlyForecasts[0][6].Ut;
+        Clock::set(Utc(2025, 7, 15, 19, 37));
+        SetTickerHourIndex();
+        QCOMPARE(State().Player.TickerHourIndex, 9);
+        State().HourlyForecasts[0][8].Ut = QStringLiteral("later");
+        SetTickerHourIndex();
+        QCOMPARE(State().Player.TickerHourIndex, 6);
+        State().HourlyForecasts[0][2].Ut.clear();
+        SetTickerHourIndex();
+        QCOMPARE(State().Player.TickerHourIndex, 0);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextFrame>
 
 // Stands in for the user's browser: records the addresses it is asked to open.
 class Browser : public QObject
@@ -46,6 +47,45 @@ private slots:
         QCOMPARE(view.Text(), page);
         QCOMPARE(view.toPlainText(), QString::fromUtf8("72°F Sunny"));
         QVERIFY(view.FilePath().isEmpty());
+    }
+
+    // The generated pages put their tables in the view's corner with topmargin and leftmargin 0.
+    void bodyMarginsOfThePage_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<qreal>("top");
+        QTest::addColumn<qreal>("left");
+        const qreal standard = QTextDocument().documentMargin();
+        QTest::newRow("none named") << "<body bgcolor='#000000'>" << standard << standard;
+        QTest::newRow("both 0") << "<body topmargin=\"0\" leftmargin=\"0\" bgcolor=\"#000000\">" << qreal(0) << qreal(0);
+        QTest::newRow("top only, any case") << "<BODY TopMargin=3>" << qreal(3) << standard;
+        QTest::newRow("not a number") << "<body leftmargin='wide'>" << standard << standard;
+    }
+    void bodyMarginsOfThePage()
+    {
+        QFETCH(QString, body);
+        QFETCH(qreal, top);
+        QFETCH(qreal, left);
+        HtmlView view;
+        view.SetText("<html><body topmargin=0 leftmargin=0>before</body></html>");
+        view.SetText("<html>" + body + "<table width='150'><tr><td>x</td></tr></table></body></html>");
+        const QTextFrameFormat format = view.document()->rootFrame()->frameFormat();
+        QCOMPARE(format.topMargin(), top);
+        QCOMPARE(format.leftMargin(), left);
+        QCOMPARE(format.rightMargin(), view.document()->documentMargin());
+    }
+
+    // Text the page gives no colour is black, as in a browser, inside a window of pale text.
+    void textIsBlackWhereThePageSetsNoColour()
+    {
+        QWidget window;
+        HtmlView view(&window);
+        QPalette pale;
+        pale.setColor(QPalette::Text, QColor(0xe8, 0xee, 0xf2));
+        pale.setColor(QPalette::Base, QColor(0x0b, 0x16, 0x20));
+        window.setPalette(pale);
+        QCOMPARE(view.palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(view.palette().color(QPalette::Base), QColor(0x0b, 0x16, 0x20));
     }
 
     void opensLocalFileWithItsPictures()
