@@ -1,6 +1,7 @@
 #include "player/SystemFontForm.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
@@ -60,4 +61,10 @@ void SystemFontForm::OKButton_Click()
 {
     if (EndProgram)
         EndProgram();
+}
+
+void SystemFontForm::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    OKButton_Click();
 }

@@ -39,13 +39,25 @@ private slots:
         QCOMPARE(form.OKButton->text(), QStringLiteral("OK"));
     }
 
+    // OK ends the program, and so does the window manager's close button: with nothing else
+    // on screen, a closed notice must not leave the program running unseen.
+    void okEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("closeButton");
+        QTest::newRow("OK") << false;
+        QTest::newRow("close button") << true;
+    }
     void okEndsTheProgram()
     {
+        QFETCH(bool, closeButton);
         SystemFontForm form;
         int ended = 0;
         form.EndProgram = [&] { ++ended; };
         form.show();
-        QTest::mouseClick(form.OKButton, Qt::LeftButton);
+        if (closeButton)
+            QVERIFY(form.close());
+        else
+            QTest::mouseClick(form.OKButton, Qt::LeftButton);
         QCOMPARE(ended, 1);
     }
 
