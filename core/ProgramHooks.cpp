@@ -32,6 +32,12 @@ void HideMainWindows()
         Hooks().HideMainWindows();
 }
 
+void RestoreMainWindows()
+{
+    if (Hooks().RestoreMainWindows)
+        Hooks().RestoreMainWindows();
+}
+
 void EndProgram()
 {
     if (Hooks().EndProgram)
