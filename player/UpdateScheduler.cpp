@@ -110,7 +110,10 @@ void Radar(MainLoopServices &s)
     const QString prefix = QStringLiteral("nexr");
     const QString site = CurrentLocation()[Profile::NEXRADLocation].toLower();
     s.ThumbnailDisplay(prefix, site);
-    if (s.CategorySelectionText() == QLatin1String("NEXRAD Radar")) {
+    // Only the radar product lists the frames: the precipitation products of the same category
+    // keep their "Latest" entry. While a loop plays, the lists and buttons are the player's.
+    if (s.CategorySelectionText() == QLatin1String("NEXRAD Radar") && s.ProductName() == QLatin1String("Reflectivity")
+        && !s.ImageForwardTimerEnabled()) {
         s.NexradLoad(prefix, site);
         s.SetFrameOffset(0);
         s.SetTimeIndexMax(s.TimeSelectionListCount() - 1);
