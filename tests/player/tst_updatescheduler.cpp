@@ -76,21 +76,33 @@ private slots:
     }
     void cleanup() { Clock::useSystemClock(); }
 
+    // A tick at which every counter ends one second short of its period does only what runs
+    // every tick, the purge and the message rotation; each counter goes on by 30 s. (The
+    // default periods: NWS 300, radar 600, conditions 900, forecasts 3600, messages 300.)
     void tickWithNothingDue()
     {
         State().Hosts.MessageInterval = QStringLiteral("300");
+        State().ModelLocal = QStringLiteral("a");
+        State().ModelServer = QStringLiteral("b"); // a due forecast check would do much
+        SchedulerCounters &c = State().Scheduler;
+        c.NWSElapsed = 269;
+        c.NexradElapsed = 569;
+        c.CurrentConditionsElapsed = 869;
+        c.ForecastElapsed = 3569;
+        c.MessageElapsed = 269;
         RecordingServices services;
-        const QDateTime before = Clock::now();
-        Clock::advanceSeconds(UpdateTickSeconds);
         UpdateTimer_Timer(services);
         QCOMPARE(services.calls, (QStringList{"PurgeTempFiles", "RotateServerMessages"}));
-        QCOMPARE(before.secsTo(Clock::now()), 30);
-        const SchedulerCounters &c = State().Scheduler;
-        QCOMPARE(c.NWSElapsed, 30);
-        QCOMPARE(c.NexradElapsed, 30);
-        QCOMPARE(c.CurrentConditionsElapsed, 30);
-        QCOMPARE(c.ForecastElapsed, 30);
-        QCOMPARE(c.MessageElapsed, 30);
+        QCOMPARE(c.NWSElapsed, 299);
+        QCOMPARE(c.NexradElapsed, 599);
+        QCOMPARE(c.CurrentConditionsElapsed, 899);
+        QCOMPARE(c.ForecastElapsed, 3599);
+        QCOMPARE(c.MessageElapsed, 299);
+        // One more tick and each is due.
+        UpdateTimer_Timer(services);
+        for (const char *call : {"CheckNWSAlerts", "DownloadServerMessages", "DownloadNexradImages(0)",
+                                 "DownloadCurrentConditions", "DownloadForecasts(0)"})
+            QVERIFY2(services.calls.contains(QLatin1String(call)), call);
     }
 
     void defaultPeriods_data()
