@@ -19,6 +19,7 @@
 #include "platform/widgets/ProgressBar.h"
 #include "player/CatalogueEntry.h"
 #include "player/ProductFrames.h"
+#include "player/TimeLists.h"
 #include "products/ForecastConditions.h"
 #include "products/HourIndex.h"
 #include "products/Planners.h"
@@ -91,11 +92,9 @@ void MainForm::ShowForecastConditions()
 {
     const LocationProfile &location = CurrentLocation();
     const HourlyForecastSlot &slot = CurrentHourSlot();
-    const QDateTime now = Clock::now();
-    const QString zone = GetTimeZone(LocationOffsetHours(location, now), EffectiveDst(location, now));
     WeatherConditionsBanner->SetText(ForecastConditionsHTML(
         location[Profile::City] + QStringLiteral(", ") + location[Profile::State],
-        slot.Lt + QLatin1Char(' ') + zone, slot.Icon, slot.Desc, slot.Tf, slot.Df, slot.At, slot.Rh, slot.Wd,
+        slot.Lt + QLatin1Char(' ') + ZoneOfLocationTime(location, slot.Lt, slot.Ut), slot.Icon, slot.Desc, slot.Tf, slot.Df, slot.At, slot.Rh, slot.Wd,
         slot.Ws));
 }
 

@@ -40,7 +40,7 @@ bool IsRadarFrameSite(const QString &Prefix, const QString &Site)
 QString RadarFrameLabel(const QDateTime &frameGmt, const LocationProfile &profile)
 {
     const QDateTime local = LocationTime(profile, frameGmt);
-    const QString zone = GetTimeZone(LocationOffsetHours(profile, frameGmt), EffectiveDst(profile, frameGmt));
+    const QString zone = LocationZone(profile, frameGmt);
     const QTime t = local.time();
     const QDate d = local.date();
     const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;

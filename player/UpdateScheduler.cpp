@@ -193,11 +193,9 @@ void UpdateTimer_Timer(MainLoopServices &services)
 QString LocalTimeText(const LocationProfile &profile, const QDateTime &moment)
 {
     // The location's own zone and daylight flag as they hold now, not the PC's.
-    const int dst = EffectiveDst(profile, moment);
-    const double zone = NumericValue(profile[Profile::TimeZone]);
     const QDateTime local = LocationTime(profile, moment);
     return QStringLiteral("Local Time: ") + QLocale::c().toString(local.time(), QStringLiteral("h:mm:ss AP"))
-        + QLatin1Char(' ') + GetTimeZone(zone + dst, dst);
+        + QLatin1Char(' ') + LocationZone(profile, moment);
 }
 
 void Clock_Timer(MainLoopServices &services)
