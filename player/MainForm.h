@@ -233,7 +233,7 @@ private:
     void ShowForecastConditions();
     // The frame at entry k of FrameFiles, downloaded first unless a fresh copy is kept.
     void ShowProductFrame(int k, bool alwaysDownload);
-    // The location marks on the "Forecast Radar" map, once per change of its sector.
+    // The location marks on the "Forecast Radar" map, placed whenever it is shown.
     void PlaceLocationMarks();
     // Puts the window where the settings say, or centred on the screen.
     void ApplyPlacement();

@@ -146,8 +146,10 @@ void MainForm::ShowProductFrame(int k, bool alwaysDownload)
 
 void MainForm::PlaceLocationMarks()
 {
+    // Every product selection hides the markers, so the map gets its marks after each
+    // showing, not only after a change of sector.
     PlayerState &player = State().Player;
-    if (player.ProductName != QLatin1String("Forecast Radar") || player.PreviousSector == player.CurrentSector)
+    if (player.ProductName != QLatin1String("Forecast Radar"))
         return;
     player.PreviousSector = player.CurrentSector;
     const int last = State().lastSlot();
