@@ -26,7 +26,9 @@ InitializingWindow::InitializingWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("Skyvane"));
     setFixedSize(465, 203);
 
+    // The status and the version can come from the server table: shown as plain text.
     SoftwareStatus = new QLabel(this);
+    SoftwareStatus->setTextFormat(Qt::PlainText);
     SoftwareStatus->setAlignment(Qt::AlignCenter);
     SoftwareStatus->setGeometry(16, 40, 433, 24);
 
@@ -36,6 +38,7 @@ InitializingWindow::InitializingWindow(QWidget *parent)
     Label3 = new QLabel(QStringLiteral("Product Version:"), this);
     Label3->setGeometry(16, 128, 110, 18);
     SoftwareVersion = new QLabel(this);
+    SoftwareVersion->setTextFormat(Qt::PlainText);
     SoftwareVersion->setGeometry(130, 128, 200, 18);
 
     Label9 = new QLabel(QStringLiteral("Email:"), this);

@@ -42,6 +42,8 @@ QLabel *Caption(QWidget *parent, const char *name, const QString &text, int x, i
                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, int h = 14)
 {
     auto *label = Place(new QLabel(text, parent), name, x, y, w, h);
+    // Some captions show a location's title or other text from outside: never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(align);
     return label;
 }

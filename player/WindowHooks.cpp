@@ -20,6 +20,8 @@ MsgBoxResult ShowMessageBox(const QString &prompt, MsgBoxButtons buttons, MsgBox
 {
     QMessageBox box;
     box.setWindowTitle(QStringLiteral(" "));
+    // Prompts can hold a location's title or a server's text: shown as they are, not as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(prompt);
     switch (icon) {
     case MsgBoxIcon::Critical: box.setIcon(QMessageBox::Critical); break;

@@ -4,6 +4,7 @@
 #include "platform/widgets/ProgressBar.h"
 #include "player/InitializingWindow.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 
@@ -24,6 +25,22 @@ private slots:
         QCOMPARE(window.Label9->text(), QStringLiteral("Email:"));
         QVERIFY(window.EmailLink->text().contains(SupportEmailAddress));
         QVERIFY(!window.isVisible());
+    }
+
+    // The version and the status can come from the server table: markup in them shows as
+    // the characters it is made of, it does not turn the text bold.
+    void serverTextsArePlain()
+    {
+        InitializingWindow window;
+        ProgressWindowState &state = InitializingForm();
+        const QString markup = QStringLiteral("<b>9</b>");
+        state.setSoftwareVersion(markup);
+        state.setSoftwareStatus(markup);
+        for (QLabel *label : {window.SoftwareVersion, window.SoftwareStatus}) {
+            QCOMPARE(label->text(), markup);
+            QVERIFY2(label->sizeHint().width() >= QFontMetrics(label->font()).horizontalAdvance(markup),
+                     qPrintable(label->objectName()));
+        }
     }
 
     void followsTheStartUpSteps()

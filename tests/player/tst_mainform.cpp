@@ -8,6 +8,7 @@
 #include "player/WindowRegion.h"
 #include "player/WindowStyle.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QDir>
 #include <QFile>
@@ -114,6 +115,16 @@ private slots:
         QCOMPARE(form.ThunderstormButton->toolTip(), QString("Severe Thunderstorm Warning"));
         for (int i = 0; i < MainForm::MarkerCount; ++i)
             QVERIFY(form.ImagePoints[i]->isHidden());
+    }
+
+    // The city line shows a location's title as the user wrote it: markup stays characters.
+    void cityLineIsPlainText()
+    {
+        MainForm form;
+        const QString title = QStringLiteral("<b>9</b> Mile Road");
+        form.CurrentConditionsCity->setText(title);
+        QVERIFY(form.CurrentConditionsCity->sizeHint().width()
+                >= QFontMetrics(form.CurrentConditionsCity->font()).horizontalAdvance(title));
     }
 
     void serviceTimersWaitForStartUp()

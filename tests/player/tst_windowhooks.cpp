@@ -1,5 +1,5 @@
-// The windows' answers to what core asks: the main window and the ticker hidden for an update
-// download come back as they were.
+// The windows' answers to what core asks: message boxes show their prompt as plain text, and
+// the main window and the ticker hidden for an update download come back as they were.
 
 #include "alerts/TickerForm.h"
 #include "core/ProgramHooks.h"
@@ -7,8 +7,12 @@
 #include "player/MainForm.h"
 #include "player/WindowHooks.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class TestWindowHooks : public QObject
 {
@@ -21,6 +25,21 @@ private slots:
         State().reset();
         State().AppPath = m_app.path();
         InstallWindowHooks();
+    }
+
+    // A prompt holding a location title like "<b>9</b>" shows those characters, not bold 9.
+    void messageBoxShowsPlainText()
+    {
+        const QString prompt = QStringLiteral("WARNING: This will delete <b>9</b> from your location profile!");
+        bool plain = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            plain = box->text() == prompt && box->textFormat() == Qt::PlainText;
+            box->button(QMessageBox::No)->click();
+        });
+        QCOMPARE(MsgBox(prompt, MsgBoxButtons::YesNo, MsgBoxIcon::Question), MsgBoxResult::No);
+        QVERIFY(plain);
     }
 
     // Only the windows that were up come back.
