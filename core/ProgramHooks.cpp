@@ -38,10 +38,10 @@ void RestoreMainWindows()
         Hooks().RestoreMainWindows();
 }
 
-void EndProgram()
+void EndProgram(int status)
 {
     if (Hooks().EndProgram)
         Hooks().EndProgram();
     std::fflush(nullptr);
-    std::exit(0);
+    std::exit(status);
 }

@@ -34,5 +34,6 @@ MsgBoxResult MsgBox(const QString &prompt, MsgBoxButtons buttons = MsgBoxButtons
 void HideMainWindows();
 void RestoreMainWindows();
 
-// Ends the program at once: nothing more runs and nothing is saved.
-[[noreturn]] void EndProgram();
+// Ends the program at once: nothing more runs and nothing is saved. A start that cannot go
+// on ends with a non-zero `status`.
+[[noreturn]] void EndProgram(int status = 0);
