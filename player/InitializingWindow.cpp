@@ -1,6 +1,7 @@
 #include "player/InitializingWindow.h"
 
 #include "core/ProgressWindowState.h"
+#include "platform/widgets/ProgramFonts.h"
 #include "platform/widgets/ProgressBar.h"
 
 #include <QDesktopServices>
@@ -25,6 +26,7 @@ InitializingWindow::InitializingWindow(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Skyvane"));
     setFixedSize(465, 203);
+    setFont(ProgramFont());
 
     // The status and the version can come from the server table: shown as plain text.
     SoftwareStatus = new QLabel(this);

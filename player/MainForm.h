@@ -60,7 +60,8 @@ public:
     HtmlView *Display2 = nullptr;
     QLabel *Legend = nullptr;
     std::array<QFrame *, MarkerCount> ImagePoints{};
-    QLineEdit *ProductTitle = nullptr;
+    // The title line: a read-only text of up to two lines.
+    QLabel *ProductTitle = nullptr;
     QLineEdit *Channel = nullptr;
     ::ProgressBar *ProgressBar = nullptr;
     std::array<QFrame *, 4> DisplayEdge{};

@@ -33,6 +33,7 @@
 #include "products/ForecastPeriods.h"
 #include "setup/SetupWizard.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 

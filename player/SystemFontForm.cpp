@@ -1,5 +1,7 @@
 #include "player/SystemFontForm.h"
 
+#include "platform/widgets/ProgramFonts.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
@@ -23,6 +25,7 @@ SystemFontForm::SystemFontForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Skyvane System Check"));
     setFixedSize(455, 225);
+    setFont(ProgramFont());
 
     HeadingLabel = new QLabel(QStringLiteral("Incompatible Windows Display DPI (dots per inch)"), this);
     QFont heading = HeadingLabel->font();

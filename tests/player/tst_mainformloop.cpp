@@ -14,6 +14,7 @@
 #include "tests/support/TinyGif.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>

@@ -3,6 +3,7 @@
 #include "player/DisplayCheck.h"
 #include "player/SystemFontForm.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -37,6 +38,20 @@ private slots:
                 QVERIFY(form.StepLabels[i]->y() > form.StepLabels[i - 1]->y());
         }
         QCOMPARE(form.OKButton->text(), QStringLiteral("OK"));
+    }
+
+    // The notice is laid out for the program's font, and every text of it fits.
+    void noticeTextsFit()
+    {
+        SystemFontForm form;
+        QCOMPARE(QFontInfo(form.font()).family(), QStringLiteral("Tahoma"));
+        for (QLabel *label : form.findChildren<QLabel *>()) {
+            const QRect room = label->contentsRect();
+            const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+            const QRect used = label->fontMetrics().boundingRect(room, flags, label->text());
+            QVERIFY2(used.width() <= room.width() && used.height() <= room.height(), qPrintable(label->text()));
+        }
+        QVERIFY(form.OKButton->fontMetrics().horizontalAdvance(form.OKButton->text()) < form.OKButton->width());
     }
 
     // OK ends the program, and so does the window manager's close button: with nothing else

@@ -16,6 +16,7 @@
 #include "tests/support/TinyGif.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
