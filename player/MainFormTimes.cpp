@@ -9,7 +9,6 @@
 #include "core/LocationTime.h"
 #include "core/Numbers.h"
 #include "core/RuntimeError.h"
-#include "core/SkyTables.h"
 #include "core/WeatherState.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"

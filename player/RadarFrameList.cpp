@@ -5,7 +5,6 @@
 #include "core/Numbers.h"
 #include "core/RadarFrames.h"
 #include "core/RuntimeError.h"
-#include "core/SkyTables.h"
 #include "core/TimeHelpers.h"
 
 #include <QDir>

@@ -4,7 +4,6 @@
 #include "core/LocationTime.h"
 #include "core/Numbers.h"
 #include "core/RuntimeError.h"
-#include "core/SkyTables.h"
 #include "core/WeatherState.h"
 #include "player/MainLoopServices.h"
 #include "player/TickerDocking.h"
