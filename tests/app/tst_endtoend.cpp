@@ -168,6 +168,21 @@ QString MissingInOrder(const QStringList &log, const QStringList &patterns)
     return QString();
 }
 
+// Starts the server on the program's port. Another run may hold the port for a while, and
+// may take it again between the wait and the start: then wait again.
+bool StartOnProgramPort(LocalServer &server)
+{
+    QDeadlineTimer deadline(PortWaitMs);
+    while (!deadline.hasExpired()) {
+        if (!WaitForFreePort(ServerPort, int(deadline.remainingTime())))
+            return false;
+        if (server.start({QStringLiteral("--port"), QString::number(ServerPort)}))
+            return true;
+        QTest::qWait(500);
+    }
+    return false;
+}
+
 void StopProgram(QProcess &program);
 
 // Stops the program when a check fails half-way, so the next test starts from nothing.
@@ -207,7 +222,7 @@ private slots:
     void startUpRunsTheChainAndShowsTheWindow()
     {
         LocalServer server;
-        QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort)}));
+        QVERIFY2(StartOnProgramPort(server), "the server table's port stays taken by another process");
         Home home;
         home.seed({Chicago, Phoenix}, server.baseUrl() + QStringLiteral("/nexrad"));
         QProcess program;
@@ -274,7 +289,7 @@ private slots:
     void forecastServerDownOnAFirstStartIsTold()
     {
         LocalServer server;
-        QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort)}));
+        QVERIFY2(StartOnProgramPort(server), "the server table's port stays taken by another process");
         QVERIFY(server.control(QStringLiteral("/_control/fault?path=/skyvane/data/forecast.asp&status=503")));
         Home home;
         home.seed({Chicago}, server.baseUrl() + QStringLiteral("/nexrad"));
@@ -321,7 +336,7 @@ private slots:
     void firstRunDownloadsNothing()
     {
         LocalServer server;
-        QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort)}));
+        QVERIFY2(StartOnProgramPort(server), "the server table's port stays taken by another process");
         Home home; // nothing stored
         QProcess program;
         ProgramGuard guard{program};
