@@ -2,6 +2,7 @@
 
 #include "core/DateText.h"
 #include "core/Numbers.h"
+#include "core/SkyTables.h"
 
 #include <cmath>
 
@@ -50,6 +51,18 @@ double LocationOffsetHours(const LocationProfile &profile, const QDateTime &mome
 QDateTime LocationTime(const LocationProfile &profile, const QDateTime &moment)
 {
     return DateValueOf(moment.toUTC()).addSecs(HoursToSeconds(LocationOffsetHours(profile, moment)));
+}
+
+QDateTime MomentOfLocationTime(const LocationProfile &profile, const QDateTime &localTime)
+{
+    // Read on standard time: a daylight reading then lands an hour late, which moves it across
+    // neither end of daylight time except within the repeated hour.
+    return DateValueOf(localTime).addSecs(-HoursToSeconds(NumericValue(profile[Profile::TimeZone])));
+}
+
+QString LocationZone(const LocationProfile &profile, const QDateTime &moment)
+{
+    return GetTimeZone(LocationOffsetHours(profile, moment), EffectiveDst(profile, moment));
 }
 
 QDateTime LocationNow(const LocationProfile &profile)

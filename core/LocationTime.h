@@ -27,5 +27,14 @@ double LocationOffsetHours(const LocationProfile &profile, const QDateTime &mome
 // The location's local time at `moment`, as a date value.
 QDateTime LocationTime(const LocationProfile &profile, const QDateTime &moment);
 
+// The moment at which the location's clock reads `localTime` (a date value), for judging the
+// daylight rule of a time given on that clock. In the hour that repeats when the clocks go
+// back, the later (standard-time) moment is taken.
+QDateTime MomentOfLocationTime(const LocationProfile &profile, const QDateTime &localTime);
+
+// The location's zone abbreviation at `moment`: "CDT" in July and "CST" in January for a
+// Central place that keeps daylight time (GetTimeZone with the effective flag).
+QString LocationZone(const LocationProfile &profile, const QDateTime &moment = Clock::now());
+
 // The location's local time now.
 QDateTime LocationNow(const LocationProfile &profile);

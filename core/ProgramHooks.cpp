@@ -32,10 +32,16 @@ void HideMainWindows()
         Hooks().HideMainWindows();
 }
 
-void EndProgram()
+void RestoreMainWindows()
+{
+    if (Hooks().RestoreMainWindows)
+        Hooks().RestoreMainWindows();
+}
+
+void EndProgram(int status)
 {
     if (Hooks().EndProgram)
         Hooks().EndProgram();
     std::fflush(nullptr);
-    std::exit(0);
+    std::exit(status);
 }

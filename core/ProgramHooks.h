@@ -1,6 +1,6 @@
 #pragma once
 // What core asks of the windows, which live outside it: message boxes, hiding the main
-// window and the ticker, redrawing the tray, and the program's end. The windows put their
+// window and the ticker and showing them again, redrawing the tray, and the program's end. The windows put their
 // answers in place at start-up; tests put their own.
 
 #include <QString>
@@ -16,6 +16,8 @@ struct ProgramHooks
     std::function<MsgBoxResult(const QString &prompt, MsgBoxButtons, MsgBoxIcon)> MsgBox;
     // Hides the main window and the ticker window.
     std::function<void()> HideMainWindows;
+    // Shows again those of the two that the last HideMainWindows hid.
+    std::function<void()> RestoreMainWindows;
     // Runs as the program ends; if it returns, the process exits.
     std::function<void()> EndProgram;
     // Redraws the tray icons with the temperature of the tray location (MainForm.SystemTray).
@@ -30,6 +32,8 @@ MsgBoxResult MsgBox(const QString &prompt, MsgBoxButtons buttons = MsgBoxButtons
                     MsgBoxIcon icon = MsgBoxIcon::None);
 
 void HideMainWindows();
+void RestoreMainWindows();
 
-// Ends the program at once: nothing more runs and nothing is saved.
-[[noreturn]] void EndProgram();
+// Ends the program at once: nothing more runs and nothing is saved. A start that cannot go
+// on ends with a non-zero `status`.
+[[noreturn]] void EndProgram(int status = 0);

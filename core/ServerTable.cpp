@@ -59,6 +59,20 @@ bool InstallUpdate(int Mode, const QString &ServerVersion)
     return QProcess::startDetached(file, {});
 }
 
+// After an update that could not be installed the program goes on as before the prompt:
+// the progress window goes, its version label names this version again, and the main window
+// and the ticker come back in mode 1. The user is told, or nothing would explain the pause.
+void UpdateNotInstalled(int Mode, const QString &LocalVersion)
+{
+    ProgressWindowState &form = InitializingForm();
+    form.hide();
+    form.setSoftwareVersion(LocalVersion);
+    form.setProgressValue(0);
+    if (Mode == 1)
+        RestoreMainWindows();
+    MsgBox(UpdateNotInstalledMessage, MsgBoxButtons::OKOnly, MsgBoxIcon::Exclamation);
+}
+
 [[noreturn]] void Unreachable()
 {
     MsgBox(UnreachableMessage, MsgBoxButtons::OKOnly, MsgBoxIcon::Critical);
@@ -129,8 +143,10 @@ void CheckForUpdate(int Mode, const QString &ServerVersion, const QString &Local
 {
     if (!ServerVersion.isEmpty() && ServerVersion != LocalVersion) {
         if (MsgBox(UpdatePrompt, MsgBoxButtons::OKCancel, MsgBoxIcon::None) == MsgBoxResult::OK
-            && !InstallUpdate(Mode, ServerVersion))
+            && !InstallUpdate(Mode, ServerVersion)) {
+            UpdateNotInstalled(Mode, LocalVersion);
             return;
+        }
         EndProgram();
     }
     if (Mode == 0 && ServerVersion.isEmpty())

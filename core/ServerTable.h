@@ -4,13 +4,18 @@
 // At start-up (mode 0) a table that cannot be read is fatal; on a new model run (mode 1) it
 // is silent and the held addresses stay. A different version offers the update: the
 // installer is downloaded, checked against its Ed25519 signature in the table, and only then
-// started, after which the program ends.
+// started, after which the program ends. An installer that does not arrive or does not verify
+// is reported, and the program goes on with what it had: the progress window goes and the
+// windows that the download hid come back.
 
 #include <QString>
 
 inline const QString UnreachableMessage = QStringLiteral(
     "ERROR: SKYVANE SERVER UNREACHABLE. Check your internet connection and/or firewall.");
 inline const QString UpdatePrompt = QStringLiteral("Skyvane updates are available! Click OK to continue.");
+inline const QString UpdateNotInstalledMessage = QStringLiteral(
+    "ERROR: The Skyvane update could not be downloaded and verified, so it was not installed. "
+    "Skyvane will go on with the version you have.");
 
 // The server-table address CheckServer uses: the build setting SKYVANE_HOSTS_URL. Tests
 // point it at the server they started.

@@ -8,3 +8,6 @@ QString DefaultAppPath();
 
 // Creates the folder and its temp folder when missing; false when either cannot be made.
 bool PrepareAppFolder(const QString &appPath);
+
+// What the user is told when the folder cannot be made.
+QString DataFolderMessage(const QString &appPath);

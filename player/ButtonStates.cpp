@@ -22,5 +22,5 @@ void ApplyButtonState(PictureButton &button, const QString &Enabled, const QStri
     if (!Visible.isEmpty())
         button.setVisible(BooleanValue(Visible));
     if (!Picture.isEmpty() && !button.LoadPicture(Picture))
-        throw RuntimeError(QStringLiteral("missing picture %1").arg(Picture));
+        button.ClearPicture();
 }

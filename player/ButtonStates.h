@@ -12,7 +12,8 @@ class PictureButton;
 bool BooleanValue(const QString &text);
 
 // Sets the button's enabled flag, visibility and picture from the three texts. A text that is
-// no Boolean, or a picture file that cannot be read, is a run-time error; the steps before it
-// stay done.
+// no Boolean is a run-time error; the steps before it stay done. A picture file that cannot be
+// read leaves the button without a picture: a missing icon must not end what set it (at
+// start-up that would end the program).
 void ApplyButtonState(PictureButton &button, const QString &Enabled, const QString &Visible,
                       const QString &Picture);

@@ -1,6 +1,7 @@
 #include "player/InitializingWindow.h"
 
 #include "core/ProgressWindowState.h"
+#include "platform/widgets/ProgramFonts.h"
 #include "platform/widgets/ProgressBar.h"
 
 #include <QDesktopServices>
@@ -25,8 +26,11 @@ InitializingWindow::InitializingWindow(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Skyvane"));
     setFixedSize(465, 203);
+    setFont(ProgramFont());
 
+    // The status and the version can come from the server table: shown as plain text.
     SoftwareStatus = new QLabel(this);
+    SoftwareStatus->setTextFormat(Qt::PlainText);
     SoftwareStatus->setAlignment(Qt::AlignCenter);
     SoftwareStatus->setGeometry(16, 40, 433, 24);
 
@@ -36,6 +40,7 @@ InitializingWindow::InitializingWindow(QWidget *parent)
     Label3 = new QLabel(QStringLiteral("Product Version:"), this);
     Label3->setGeometry(16, 128, 110, 18);
     SoftwareVersion = new QLabel(this);
+    SoftwareVersion->setTextFormat(Qt::PlainText);
     SoftwareVersion->setGeometry(130, 128, 200, 18);
 
     Label9 = new QLabel(QStringLiteral("Email:"), this);

@@ -5,6 +5,7 @@
 #include "core/WeatherState.h"
 #include "platform/widgets/DropDownList.h"
 #include "platform/widgets/MouseCodes.h"
+#include "platform/widgets/ProgramFonts.h"
 #include "player/Lists.h"
 #include "player/Neighbours.h"
 #include "player/WindowStyle.h"
@@ -44,9 +45,7 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frameless
     setFixedSize(ClientWidth, ClientHeight);
     setAutoFillBackground(true);
     setPalette(PlayerPalette());
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(ProgramFont());
 
     CreateControls();
     CreateButtons();

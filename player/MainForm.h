@@ -60,7 +60,8 @@ public:
     HtmlView *Display2 = nullptr;
     QLabel *Legend = nullptr;
     std::array<QFrame *, MarkerCount> ImagePoints{};
-    QLineEdit *ProductTitle = nullptr;
+    // The title line: a read-only text of up to two lines.
+    QLabel *ProductTitle = nullptr;
     QLineEdit *Channel = nullptr;
     ::ProgressBar *ProgressBar = nullptr;
     std::array<QFrame *, 4> DisplayEdge{};
@@ -233,7 +234,7 @@ private:
     void ShowForecastConditions();
     // The frame at entry k of FrameFiles, downloaded first unless a fresh copy is kept.
     void ShowProductFrame(int k, bool alwaysDownload);
-    // The location marks on the "Forecast Radar" map, once per change of its sector.
+    // The location marks on the "Forecast Radar" map, placed whenever it is shown.
     void PlaceLocationMarks();
     // Puts the window where the settings say, or centred on the screen.
     void ApplyPlacement();

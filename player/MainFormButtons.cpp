@@ -46,10 +46,10 @@ const ButtonSpec Buttons[] = {
     {&MainForm::ResetButton, &MainForm::ResetButtonState, "ResetButton", "Reset", "reset", Toolbar, Column, 299, true, true},
     // The legend's press belongs to the legend toggle, which shows "legendr.gif" itself.
     {&MainForm::LegendButton, &MainForm::LegendButtonState, "LegendButton", "Picture in Picture", "legend", Toolbar, Column, 375, false, true},
-    {&MainForm::PersonalAlertButton, &MainForm::PersonalButtonState, "PersonalAlertButton", "Personal Alert", "personal", Alert, 135, 21, false, false},
-    {&MainForm::FloodButton, &MainForm::FloodButtonState, "FloodButton", "Flash Flood Warning", "flood", Alert, 86, 21, false, false},
-    {&MainForm::ThunderstormButton, &MainForm::ThunderstormButtonState, "ThunderstormButton", "Severe Thunderstorm Warning", "tstorm", Alert, 54, 21, false, false},
-    {&MainForm::TornadoButton, &MainForm::TornadoButtonState, "TornadoButton", "Tornado Warning", "tornado", Alert, 22, 21, false, false},
+    {&MainForm::PersonalAlertButton, &MainForm::PersonalButtonState, "PersonalAlertButton", "Personal Alert", "personal", Alert, 130, 21, false, false},
+    {&MainForm::FloodButton, &MainForm::FloodButtonState, "FloodButton", "Flash Flood Warning", "flood", Alert, 85, 21, false, false},
+    {&MainForm::ThunderstormButton, &MainForm::ThunderstormButtonState, "ThunderstormButton", "Severe Thunderstorm Warning", "tstorm", Alert, 53, 21, false, false},
+    {&MainForm::TornadoButton, &MainForm::TornadoButtonState, "TornadoButton", "Tornado Warning", "tornado", Alert, 21, 21, false, false},
 };
 
 QString PictureFile(const char *base, const char *suffix)

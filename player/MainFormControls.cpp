@@ -12,7 +12,9 @@
 #include "platform/widgets/HtmlView.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/ProgressBar.h"
+#include "player/CompactListStyle.h"
 #include "player/Decorations.h"
+#include "player/LoopPlayer.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -42,6 +44,8 @@ QLabel *Caption(QWidget *parent, const char *name, const QString &text, int x, i
                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, int h = 14)
 {
     auto *label = Place(new QLabel(text, parent), name, x, y, w, h);
+    // Some captions show a location's title or other text from outside: never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(align);
     return label;
 }
@@ -78,9 +82,11 @@ void MainForm::CreateControls()
     ControlBackground = Panel(this, "ControlBackground", 180, 0, 620, 60);
     Picture15 = Panel(this, "Picture15", 12, 490, 776, 100);
     Picture3 = Panel(this, "Picture3", 168, 500, 620, 60);
-    CurrentConditionsFrame = Panel(this, "CurrentConditionsFrame", 4, 52, 175, 200);
-    WeatherPlayerFrame = Panel(this, "WeatherPlayerFrame", 4, 234, 175, 250);
-    SponsorFrame = Panel(this, "SponsorFrame", 4, 404, 175, 250);
+    // The left column's frames reach the window's left edge, so the frame-position bar fits
+    // beside them; the last one ends at the window's bottom.
+    CurrentConditionsFrame = Panel(this, "CurrentConditionsFrame", 0, 52, 175, 200);
+    WeatherPlayerFrame = Panel(this, "WeatherPlayerFrame", 0, 234, 175, 250);
+    SponsorFrame = Panel(this, "SponsorFrame", 0, ClientHeight - 250, 175, 250);
     DisplayBackground = Place(new QLabel(this), "DisplayBackground", 188, 44, 600, 420);
     DisplayBackground->setPixmap(DisplayBackgroundPicture(QSize(600, 420)));
     DisplayBackground->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -94,9 +100,12 @@ void MainForm::CreateControls()
     ProductSelection = Place(new DropDownList(this), "ProductSelection", 488, 18, 149, 21);
     TimeLabel = Caption(this, "TimeLabel", QStringLiteral("Time"), 640, 3, 110);
     TimeSelection = Place(new DropDownList(this), "TimeSelection", 638, 18, 149, 21);
+    for (DropDownList *list : {LocationSelection, CategorySelection, ProductSelection, TimeSelection})
+        list->setStyle(CompactListStyle::Instance());
 
     // The display: image view and HTML view in one place, the legend strip below.
     Display1 = Place(new ImageView(this), "Display1", 234, 44, 554, 385);
+    Display1->SetImageBorderThickness(1);
     Display2 = Place(new HtmlView(this), "Display2", 234, 44, 553, 385);
     Display2->hide();
     Legend = Place(new QLabel(this), "Legend", 234, 429, 554, 35);
@@ -131,16 +140,30 @@ void MainForm::CreateControls()
     for (const ColumnCaption &c : captions)
         Caption(this, c.name, QLatin1String(c.text), 188, c.y, 46, Qt::AlignCenter, 13);
 
-    ProgressBar = Place(new ::ProgressBar(this), "ProgressBar", 163, 467, 625, 33);
+    // The bar runs from the left column to the window's right edge; blue on black until the
+    // loop player colours it.
+    ProgressBar = Place(new ::ProgressBar(this), "ProgressBar", 175, 467, 625, 33);
+    ProgressBar->SetBarColour(StoppedBarColour);
+    ProgressBar->SetBackColour(Qt::black);
     Sponsor0 = Html(this, "Sponsor0", 188, 504, 468, 60);
-    ProductTitle = TextBox(this, "ProductTitle", QString(), 662, 505, 126, 20);
+    // Two lines beside the banner: a product's name and its time ("60-Hour Precipitation",
+    // "Wednesday 12:00 PM CDT") each fit a line, together they would not.
+    ProductTitle = Place(new QLabel(this), "ProductTitle", 662, 503, 136, 27);
+    ProductTitle->setTextFormat(Qt::PlainText);
+    ProductTitle->setWordWrap(true);
+    ProductTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ProductTitle->setContentsMargins(2, 0, 2, 0);
+    ProductTitle->setAutoFillBackground(true);
+    ProductTitle->setBackgroundRole(QPalette::Base);
+    ProductTitle->setForegroundRole(QPalette::Text);
     Channel = TextBox(this, "Channel", QStringLiteral("001"), 662, 532, 36, 20);
     Channel->setAlignment(Qt::AlignCenter);
     Channel->setEnabled(false); // enabled for a moment after each product change
 
     // Alert buttons' labels.
-    SevereWeatherLabel = Caption(this, "SevereWeatherLabel", QStringLiteral("Severe Weather"), 24, 7, 88, Qt::AlignCenter);
-    PersonalLabel = Caption(this, "PersonalLabel", QStringLiteral("Personal Alert"), 112, 7, 76, Qt::AlignCenter);
+    // Each over its buttons, with a gap between the two and clear of the lists' panel.
+    SevereWeatherLabel = Caption(this, "SevereWeatherLabel", QStringLiteral("Severe Weather"), 26, 7, 84, Qt::AlignCenter);
+    PersonalLabel = Caption(this, "PersonalLabel", QStringLiteral("Personal Alert"), 110, 7, 70, Qt::AlignCenter);
 
     // Left column.
     CurrentConditionsCity = Caption(this, "CurrentConditionsCity", QString(), 12, 55, 150);
@@ -149,6 +172,7 @@ void MainForm::CreateControls()
     TimeValue->setAlignment(Qt::AlignCenter);
     Thumbnail = Place(new ImageView(this), "Thumbnail", 12, 237, 150, 150);
     Thumbnail->SetAutoZoom(true);
+    Thumbnail->SetImageBorderThickness(1);
     Thumbnail->setCursor(Qt::PointingHandCursor);
     NexradLabel = TextBox(this, "NexradLabel", QStringLiteral("Local NEXRAD Radar"), 12, 387, 150, 18);
     NexradLabel->setAlignment(Qt::AlignCenter);

@@ -15,6 +15,7 @@
 #include "player/LoopPlayer.h"
 #include "player/PictureButton.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 

@@ -36,9 +36,9 @@
 #include "products/HourIndex.h"
 #include "setup/SetupWizard.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
-#include <cstdio>
 
 namespace {
 
@@ -72,8 +72,9 @@ void MainFormServices::SetAppPath()
 {
     State().AppPath = DefaultAppPath();
     if (!PrepareAppFolder(State().AppPath)) {
-        std::fprintf(stderr, "skyvane: cannot create %s\n", qPrintable(State().AppPath));
-        ::EndProgram();
+        // Nothing can be kept without it: say so where the user looks, and end.
+        MsgBox(DataFolderMessage(State().AppPath), MsgBoxButtons::OKOnly, MsgBoxIcon::Critical);
+        ::EndProgram(1);
     }
     // The pictures and the sound, where an installer would have put them.
     LayOutResources(State().AppPath);

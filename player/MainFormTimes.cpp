@@ -9,7 +9,6 @@
 #include "core/LocationTime.h"
 #include "core/Numbers.h"
 #include "core/RuntimeError.h"
-#include "core/SkyTables.h"
 #include "core/WeatherState.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
@@ -19,6 +18,7 @@
 #include "platform/widgets/ProgressBar.h"
 #include "player/CatalogueEntry.h"
 #include "player/ProductFrames.h"
+#include "player/TimeLists.h"
 #include "products/ForecastConditions.h"
 #include "products/HourIndex.h"
 #include "products/Planners.h"
@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 
@@ -91,14 +92,9 @@ void MainForm::ShowForecastConditions()
 {
     const LocationProfile &location = CurrentLocation();
     const HourlyForecastSlot &slot = CurrentHourSlot();
-    // The zone of the hour shown, not of now: a forecast hour past the change to or from
-    // daylight time has the other abbreviation.
-    const QDateTime utc = ParseDateText(slot.Ut);
-    const QDateTime moment = utc.isValid() ? utc : Clock::now();
-    const QString zone = GetTimeZone(LocationOffsetHours(location, moment), EffectiveDst(location, moment));
     WeatherConditionsBanner->SetText(ForecastConditionsHTML(
         location[Profile::City] + QStringLiteral(", ") + location[Profile::State],
-        slot.Lt + QLatin1Char(' ') + zone, slot.Icon, slot.Desc, slot.Tf, slot.Df, slot.At, slot.Rh, slot.Wd,
+        slot.Lt + QLatin1Char(' ') + ZoneOfLocationTime(location, slot.Lt, slot.Ut), slot.Icon, slot.Desc, slot.Tf, slot.Df, slot.At, slot.Rh, slot.Wd,
         slot.Ws));
 }
 
@@ -150,8 +146,10 @@ void MainForm::ShowProductFrame(int k, bool alwaysDownload)
 
 void MainForm::PlaceLocationMarks()
 {
+    // Every product selection hides the markers, so the map gets its marks after each
+    // showing, not only after a change of sector.
     PlayerState &player = State().Player;
-    if (player.ProductName != QLatin1String("Forecast Radar") || player.PreviousSector == player.CurrentSector)
+    if (player.ProductName != QLatin1String("Forecast Radar"))
         return;
     player.PreviousSector = player.CurrentSector;
     const int last = State().lastSlot();

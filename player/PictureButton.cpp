@@ -21,6 +21,13 @@ bool PictureButton::LoadPicture(const QString &path)
     return true;
 }
 
+void PictureButton::ClearPicture()
+{
+    m_picture = QPixmap();
+    m_picturePath.clear();
+    update();
+}
+
 void PictureButton::paintEvent(QPaintEvent *)
 {
     if (m_picture.isNull())

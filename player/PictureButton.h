@@ -14,7 +14,9 @@ public:
 
     // Shows the picture of a file; false, with the old picture kept, when it cannot be read.
     [[nodiscard]] bool LoadPicture(const QString &path);
-    // The file of the picture shown, empty before the first one.
+    // Shows no picture.
+    void ClearPicture();
+    // The file of the picture shown, empty before the first one and while none is shown.
     QString PicturePath() const { return m_picturePath; }
     const QPixmap &Picture() const { return m_picture; }
     // The button's own visibility flag, whether or not its window is shown.

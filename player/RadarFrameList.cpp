@@ -5,7 +5,6 @@
 #include "core/Numbers.h"
 #include "core/RadarFrames.h"
 #include "core/RuntimeError.h"
-#include "core/SkyTables.h"
 #include "core/TimeHelpers.h"
 
 #include <QDir>
@@ -40,7 +39,7 @@ bool IsRadarFrameSite(const QString &Prefix, const QString &Site)
 QString RadarFrameLabel(const QDateTime &frameGmt, const LocationProfile &profile)
 {
     const QDateTime local = LocationTime(profile, frameGmt);
-    const QString zone = GetTimeZone(LocationOffsetHours(profile, frameGmt), EffectiveDst(profile, frameGmt));
+    const QString zone = LocationZone(profile, frameGmt);
     const QTime t = local.time();
     const QDate d = local.date();
     const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;

@@ -2,6 +2,7 @@
 
 #include "core/CacheDataFile.h"
 #include "core/KillFile.h"
+#include "core/ProgramHooks.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
 #include "player/MainLoopServices.h"
@@ -80,6 +81,14 @@ void AfterChain(MainLoopServices &s)
     s.EnableUpdateTimer();
 }
 
+// A start with no forecast held, none cached and none received, leaves an empty window: say
+// why, rather than nothing. The update timer tries again at its periods.
+void ReportMissingWeather()
+{
+    if (State().ModelLocal.isEmpty())
+        MsgBox(NoWeatherMessage, MsgBoxButtons::OKOnly, MsgBoxIcon::Exclamation);
+}
+
 // Every path that keeps the program running ends here.
 void Finish(MainLoopServices &s)
 {
@@ -116,6 +125,7 @@ void RunStartUp(MainLoopServices &s)
     RunChain(s);
     AfterChain(s);
     Finish(s);
+    ReportMissingWeather();
 }
 
 } // namespace

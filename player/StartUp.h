@@ -8,6 +8,12 @@
 
 class MainLoopServices;
 
+// What the user is told when a start ends with no forecast at all (nothing cached, and the
+// forecast server gave nothing).
+inline const QString NoWeatherMessage = QStringLiteral(
+    "ERROR: Skyvane could not receive the weather from its forecast server. Check your internet "
+    "connection and/or firewall. Skyvane will keep trying.");
+
 // The progress window's texts, one per step of the chain (empty: the text stays).
 QString StartUpStepStatus(int step);
 

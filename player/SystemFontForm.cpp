@@ -1,6 +1,9 @@
 #include "player/SystemFontForm.h"
 
+#include "platform/widgets/ProgramFonts.h"
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
@@ -22,6 +25,7 @@ SystemFontForm::SystemFontForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Skyvane System Check"));
     setFixedSize(455, 225);
+    setFont(ProgramFont());
 
     HeadingLabel = new QLabel(QStringLiteral("Incompatible Windows Display DPI (dots per inch)"), this);
     QFont heading = HeadingLabel->font();
@@ -60,4 +64,10 @@ void SystemFontForm::OKButton_Click()
 {
     if (EndProgram)
         EndProgram();
+}
+
+void SystemFontForm::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    OKButton_Click();
 }

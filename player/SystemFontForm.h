@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+class QCloseEvent;
 class QLabel;
 class QPushButton;
 
@@ -26,4 +27,8 @@ public:
 
     // What OK does: ends the program. Tests put their own.
     std::function<void()> EndProgram;
+
+protected:
+    // The window manager's close button is the notice's OK: nothing else is on screen then.
+    void closeEvent(QCloseEvent *event) override;
 };

@@ -4,7 +4,6 @@
 #include "core/LocationTime.h"
 #include "core/Numbers.h"
 #include "core/RuntimeError.h"
-#include "core/SkyTables.h"
 #include "core/TimeHelpers.h"
 #include "core/WeatherState.h"
 #include "products/HourIndex.h"
@@ -65,6 +64,17 @@ QString MonthDayText(const QDateTime &value)
     return QLocale::c().toString(value, QStringLiteral(", MMM dd"));
 }
 
+QString ZoneOfLocationTime(const LocationProfile &profile, const QString &Lt, const QString &Ut)
+{
+    const QDateTime gmt = ParseDateText(Ut);
+    if (gmt.isValid())
+        return LocationZone(profile, gmt);
+    const QDateTime local = ParseDateText(Lt);
+    if (local.isValid())
+        return LocationZone(profile, MomentOfLocationTime(profile, local));
+    return LocationZone(profile, Clock::now());
+}
+
 bool ListTimesByCode(const QString &Code, const QString &Period,
                      const std::function<void(const QString &)> &AddItem)
 {
@@ -75,9 +85,11 @@ bool ListTimesByCode(const QString &Code, const QString &Period,
     const LocationProfile &profile = state.LocationProfiles[location];
     const int startHour = static_cast<int>(NumericValue(state.StartHourIndex));
 
-    // The location's clock and its zone, as they stand now.
     const QDateTime now = Clock::now();
-    const QString zone = QLatin1Char(' ') + GetTimeZone(LocationOffsetHours(profile, now), EffectiveDst(profile, now));
+    // Each entry ends with the zone of its own moment.
+    const auto zoneOf = [&](const QString &lt, const QString &ut = QString()) {
+        return QLatin1Char(' ') + ZoneOfLocationTime(profile, lt, ut);
+    };
 
     auto oneEntry = [&](const QString &text) {
         player.HourIndex = 0;
@@ -88,17 +100,23 @@ bool ListTimesByCode(const QString &Code, const QString &Period,
     };
 
     const double code = ToNumber(Code);
-    if (code == 0)
-        return oneEntry(DayTimeText(state.CurrentObservations[location].Lt) + zone);
-    if (code == 1)
-        return oneEntry(DayTimeText(Slot(location, startHour).Lt) + zone);
+    if (code == 0) {
+        const QString &lt = state.CurrentObservations[location].Lt;
+        return oneEntry(DayTimeText(lt) + zoneOf(lt));
+    }
+    if (code == 1) {
+        const HourlyForecastSlot &slot = Slot(location, startHour);
+        return oneEntry(DayTimeText(slot.Lt) + zoneOf(slot.Lt, slot.Ut));
+    }
     if (code == 2 || code == 3) {
         SetHourIndex();
         const double period = ToNumber(Period);
         player.TimeIndexMax = WholeNumber(period - 1);
         player.FrameOffset = player.HourIndex;
-        for (int k = player.HourIndex; k <= period - 1; ++k)
-            AddItem(DayTimeText(Slot(location, k).Lt) + zone);
+        for (int k = player.HourIndex; k <= period - 1; ++k) {
+            const HourlyForecastSlot &slot = Slot(location, k);
+            AddItem(DayTimeText(slot.Lt) + zoneOf(slot.Lt, slot.Ut));
+        }
         return true;
     }
     if (code == 4) {
@@ -133,7 +151,7 @@ bool ListTimesByCode(const QString &Code, const QString &Period,
         return oneEntry(periods[0].Name + QStringLiteral(" thru ") + periods[PlannerPeriodCount - 1].Name);
     }
     if (code == 10)
-        return oneEntry(DayTimeText(LocationTime(profile, now)) + zone);
+        return oneEntry(DayTimeText(LocationTime(profile, now)) + QLatin1Char(' ') + LocationZone(profile, now));
     if (code == 11) {
         player.TripFrameStart = 0;
         // The route model's run in the location's time, one hour on.

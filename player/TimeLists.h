@@ -6,9 +6,12 @@
 //   2, 3  every forecast hour from the coming one  10  the present moment at the location
 //   4  12-hour steps from the first forecast slot  11  the 12-hour steps of the route model
 //   5  days from hourly slot 11                        that fall within the forecast
-// The entries of codes 0 to 3 and 10 end with a blank and the location's zone abbreviation.
+// The entries of codes 0 to 3 and 10 end with a blank and the location's zone abbreviation,
+// each that of its own moment: a July hour reads "CDT" in a list made in December.
 //
 // Times are shown in English, the way the program's dates are written (C locale).
+
+#include "core/LocationProfile.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,6 +23,11 @@ QString DayTimeText(const QDateTime &value);
 QString DayTimeText(const QString &text);
 // ", Mar 05": a comma, a blank, the short month name and the two-digit day.
 QString MonthDayText(const QDateTime &value);
+
+// The zone abbreviation of a time of the location: that of the moment `Ut` (GMT) names, or,
+// without a readable `Ut`, of the moment the location's clock reads `Lt`; a time that is no
+// date at all takes the present moment's.
+QString ZoneOfLocationTime(const LocationProfile &profile, const QString &Lt, const QString &Ut = QString());
 
 // Fills the time list of the current location for a product of code `Code` and period
 // `Period`, one entry at a time through `AddItem` (the list has been emptied), and sets

@@ -111,7 +111,10 @@ void Radar(MainLoopServices &s)
     const QString prefix = QStringLiteral("nexr");
     const QString site = CurrentLocation()[Profile::NEXRADLocation].toLower();
     s.ThumbnailDisplay(prefix, site);
-    if (s.CategorySelectionText() == QLatin1String("NEXRAD Radar")) {
+    // Only the radar product lists the frames: the precipitation products of the same category
+    // keep their "Latest" entry. While a loop plays, the lists and buttons are the player's.
+    if (s.CategorySelectionText() == QLatin1String("NEXRAD Radar") && s.ProductName() == QLatin1String("Reflectivity")
+        && !s.ImageForwardTimerEnabled()) {
         s.NexradLoad(prefix, site);
         s.SetFrameOffset(0);
         s.SetTimeIndexMax(s.TimeSelectionListCount() - 1);
@@ -191,11 +194,9 @@ void UpdateTimer_Timer(MainLoopServices &services)
 QString LocalTimeText(const LocationProfile &profile, const QDateTime &moment)
 {
     // The location's own zone and daylight flag as they hold now, not the PC's.
-    const int dst = EffectiveDst(profile, moment);
-    const double zone = NumericValue(profile[Profile::TimeZone]);
     const QDateTime local = LocationTime(profile, moment);
     return QStringLiteral("Local Time: ") + QLocale::c().toString(local.time(), QStringLiteral("h:mm:ss AP"))
-        + QLatin1Char(' ') + GetTimeZone(zone + dst, dst);
+        + QLatin1Char(' ') + LocationZone(profile, moment);
 }
 
 void Clock_Timer(MainLoopServices &services)

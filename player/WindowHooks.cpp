@@ -8,10 +8,20 @@
 
 namespace {
 
+// Which of the two windows the last HideMainWindows hid, so that only those come back.
+struct HiddenWindows
+{
+    bool Main = false;
+    bool Ticker = false;
+};
+HiddenWindows g_hidden;
+
 MsgBoxResult ShowMessageBox(const QString &prompt, MsgBoxButtons buttons, MsgBoxIcon icon)
 {
     QMessageBox box;
     box.setWindowTitle(QStringLiteral(" "));
+    // Prompts can hold a location's title or a server's text: shown as they are, not as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(prompt);
     switch (icon) {
     case MsgBoxIcon::Critical: box.setIcon(QMessageBox::Critical); break;
@@ -39,7 +49,18 @@ void InstallWindowHooks()
 {
     Hooks().MsgBox = ShowMessageBox;
     Hooks().HideMainWindows = [] {
-        MainForm::Instance().hide();
-        TickerForm::Instance().hide();
+        MainForm &form = MainForm::Instance();
+        TickerForm &ticker = TickerForm::Instance();
+        g_hidden.Main = form.isVisible();
+        g_hidden.Ticker = ticker.isVisible();
+        form.hide();
+        ticker.hide();
+    };
+    Hooks().RestoreMainWindows = [] {
+        if (g_hidden.Main)
+            MainForm::Instance().show();
+        if (g_hidden.Ticker)
+            TickerForm::Instance().show();
+        g_hidden = {};
     };
 }

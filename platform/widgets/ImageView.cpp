@@ -195,6 +195,21 @@ void ImageView::paintEvent(QPaintEvent *)
     const QRectF target(-m_scrollX * m_zoom, -m_scrollY * m_zoom, m_picture.width() * m_zoom,
                         m_picture.height() * m_zoom);
     p.drawImage(target, m_picture);
+    if (m_borderThickness > 0) {
+        // On the picture's outermost pixels, so the frame shows whenever its edge does.
+        const QRect edge = target.toAlignedRect();
+        const int t = m_borderThickness;
+        p.fillRect(QRect(edge.left(), edge.top(), edge.width(), t), Qt::black);
+        p.fillRect(QRect(edge.left(), edge.bottom() - t + 1, edge.width(), t), Qt::black);
+        p.fillRect(QRect(edge.left(), edge.top(), t, edge.height()), Qt::black);
+        p.fillRect(QRect(edge.right() - t + 1, edge.top(), t, edge.height()), Qt::black);
+    }
+}
+
+void ImageView::SetImageBorderThickness(int pixels)
+{
+    m_borderThickness = std::max(0, pixels);
+    viewport()->update();
 }
 
 void ImageView::resizeEvent(QResizeEvent *event)

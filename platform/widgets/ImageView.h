@@ -52,6 +52,9 @@ public:
     bool Center() const { return m_center; }
     void SetCenter(bool on) { m_center = on; }
     void SetBackColor(const QColor &colour);
+    // A line of this many pixels drawn along the picture's edges (0: none).
+    int ImageBorderThickness() const { return m_borderThickness; }
+    void SetImageBorderThickness(int pixels);
 
     // The view-pixel point where a picture point is drawn, and back.
     QPointF ViewPointOf(QPointF picturePoint) const;
@@ -90,6 +93,7 @@ private:
     bool m_center = true;
     bool m_syncing = false;
     QColor m_backColor = Qt::white;
+    int m_borderThickness = 0;
     QRubberBand *m_band = nullptr;
     QPoint m_bandOrigin;
     bool m_dragging = false;

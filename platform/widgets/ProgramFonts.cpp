@@ -15,25 +15,36 @@ const QStringList TahomaFiles = {
 bool g_loaded = false;
 bool g_tried = false;
 
+void LoadFontsOnce()
+{
+    if (g_tried)
+        return;
+    g_tried = true;
+    for (const QString &file : TahomaFiles)
+        if (QFontDatabase::addApplicationFont(file) >= 0)
+            g_loaded = true;
+    if (!g_loaded)
+        QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                                   {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow")});
+}
+
 } // namespace
 
 void LoadProgramFonts()
 {
-    if (!g_tried) {
-        g_tried = true;
-        for (const QString &file : TahomaFiles)
-            if (QFontDatabase::addApplicationFont(file) >= 0)
-                g_loaded = true;
-        if (!g_loaded)
-            QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                                       {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow")});
-    }
+    QApplication::setFont(ProgramFont());
+}
+
+QFont ProgramFont()
+{
+    LoadFontsOnce();
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
-    QApplication::setFont(font);
+    return font;
 }
 
 bool TahomaLoaded()
 {
+    LoadFontsOnce();
     return g_loaded;
 }

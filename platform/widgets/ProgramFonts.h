@@ -4,9 +4,15 @@
 // application so that "Tahoma" finds it. Where it is missing, a condensed sans stands in, which
 // is closer in width than the default sans.
 
+#include <QFont>
+
 // Loads the fonts (once) and makes "Tahoma" 8.25 pt the application's font. Call after the
 // QApplication exists.
 void LoadProgramFonts();
+
+// The windows' own font, "Tahoma" 8.25 pt, with the fonts loaded first (once): the windows set
+// it themselves, so they are laid out for it even where the application's font is another.
+QFont ProgramFont();
 
 // True when the Tahoma-metric font itself was found.
 bool TahomaLoaded();

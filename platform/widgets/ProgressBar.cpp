@@ -37,6 +37,12 @@ void ProgressBar::SetBarColour(unsigned bbggrr)
     update();
 }
 
+void ProgressBar::SetBackColour(const QColor &colour)
+{
+    m_backColour = colour;
+    update();
+}
+
 QColor ProgressBar::ColourOf(unsigned bbggrr)
 {
     return QColor(int(bbggrr & 0xFF), int((bbggrr >> 8) & 0xFF), int((bbggrr >> 16) & 0xFF));
@@ -53,7 +59,7 @@ void ProgressBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QRect frame = rect().adjusted(0, 0, -1, -1);
-    p.fillRect(rect(), QColor(0x0b, 0x16, 0x20));
+    p.fillRect(rect(), m_backColour);
     const int inner = frame.width() - 3;
     const int filled = int(inner * FilledShare() + 0.5);
     if (filled > 0)

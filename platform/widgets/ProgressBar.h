@@ -1,6 +1,6 @@
 #pragma once
 // A flat progress bar: Min, Max and a Value that is always kept within them, drawn as a bar of
-// BarColour (a number of the form 0x00BBGGRR) on a dark ground.
+// BarColour (a number of the form 0x00BBGGRR) on a dark ground (BackColour).
 
 #include <QColor>
 #include <QWidget>
@@ -21,6 +21,9 @@ public:
 
     unsigned BarColour() const { return m_barColour; }
     void SetBarColour(unsigned bbggrr);
+    // The ground the bar is drawn on.
+    QColor BackColour() const { return m_backColour; }
+    void SetBackColour(const QColor &colour);
 
     // The colour a 0x00BBGGRR number stands for.
     static QColor ColourOf(unsigned bbggrr);
@@ -37,4 +40,5 @@ private:
     int m_max = 100;
     int m_value = 0;
     unsigned m_barColour = 0x00C08040; // a mid blue, 0x00BBGGRR
+    QColor m_backColour = QColor(0x0b, 0x16, 0x20);
 };

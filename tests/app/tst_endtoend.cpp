@@ -1,6 +1,7 @@
 // The real program under Xvfb against skyvane-server: a start with two locations runs the
-// whole start-up chain and shows the main window; a first run downloads nothing; with the
-// server down the program says so and ends.
+// whole start-up chain and shows the main window, and a map chosen afterwards brings its frame
+// and legend; a first run downloads nothing; with the server down the program says so and
+// ends; a forecast server that gives nothing and a data folder that cannot be made are told.
 //
 // The program was built for the server table on SKYVANE_SERVER_PORT, so the server runs on
 // that port here (CTest keeps the tests that use it from running at the same time).
@@ -107,6 +108,22 @@ struct Home
     }
 };
 
+// What a start with Chicago and Phoenix asks, in this order.
+const QStringList StartUpRequests{
+    R"(^/skyvane/config/hosts\.xml$)",
+    R"(^/skyvane/data/forecast\.asp\?pc=60601&pc=85004&t=xml&d=meta$)",
+    R"(^/skyvane/products/products\.\d\dz\.sys\.4$)",
+    R"(^/skyvane/products/sectors\.\d\dz\.sys$)",
+    R"(^/skyvane/data/forecast\.asp\?pc=60601&pc=85004&t=xml&d=current$)",
+    R"(^/skyvane/data/forecast\.asp\?pc=60601&pc=85004&st=.*&et=.*&t=xml$)",
+    R"(^/skyvane/data/forecast\.asp\?pc=60601&pc=85004&t=xml&fcsttype=extended$)",
+    R"(^/nexrad/.*SI\.klot/latest\.gif$)",
+    R"(^/nexrad/.*SI\.kiwa/latest\.gif$)",
+};
+
+// Where the main window's Menu list (CategorySelection) can be clicked, in window pixels.
+const QPoint CategoryListPoint(400, 28);
+
 // The program's main window: the 824 x 590 window named Skyvane.
 std::optional<XWindow> MainWindow(const XvfbDisplay &x)
 {
@@ -151,6 +168,21 @@ QString MissingInOrder(const QStringList &log, const QStringList &patterns)
     return QString();
 }
 
+// Starts the server on the program's port. Another run may hold the port for a while, and
+// may take it again between the wait and the start: then wait again.
+bool StartOnProgramPort(LocalServer &server)
+{
+    QDeadlineTimer deadline(PortWaitMs);
+    while (!deadline.hasExpired()) {
+        if (!WaitForFreePort(ServerPort, int(deadline.remainingTime())))
+            return false;
+        if (server.start({QStringLiteral("--port"), QString::number(ServerPort)}))
+            return true;
+        QTest::qWait(500);
+    }
+    return false;
+}
+
 void StopProgram(QProcess &program);
 
 // Stops the program when a check fails half-way, so the next test starts from nothing.
@@ -190,7 +222,7 @@ private slots:
     void startUpRunsTheChainAndShowsTheWindow()
     {
         LocalServer server;
-        QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort)}));
+        QVERIFY2(StartOnProgramPort(server), "the server table's port stays taken by another process");
         Home home;
         home.seed({Chicago, Phoenix}, server.baseUrl() + QStringLiteral("/nexrad"));
         QProcess program;
@@ -210,15 +242,7 @@ private slots:
         QCOMPARE(program.state(), QProcess::Running);
 
         const QStringList log = server.requestLog();
-        const QString missing = MissingInOrder(
-            log, {R"(^/skyvane/config/hosts\.xml$)",
-                  R"(^/skyvane/data/forecast\.asp\?pc=60601&pc=85004&t=xml&d=meta$)",
-                  R"(^/skyvane/products/products\.\d\dz\.sys\.4$)",
-                  R"(^/skyvane/products/sectors\.\d\dz\.sys$)",
-                  R"(^/skyvane/data/forecast\.asp\?pc=60601&pc=85004&t=xml&d=current$)",
-                  R"(^/skyvane/data/forecast\.asp\?pc=60601&pc=85004&st=.*&et=.*&t=xml$)",
-                  R"(^/skyvane/data/forecast\.asp\?pc=60601&pc=85004&t=xml&fcsttype=extended$)",
-                  R"(^/nexrad/.*SI\.klot/latest\.gif$)", R"(^/nexrad/.*SI\.kiwa/latest\.gif$)"});
+        const QString missing = MissingInOrder(log, StartUpRequests);
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in order: %1\nlog:\n%2").arg(missing, log.join('\n'))));
         QCOMPARE(LineCount(cache), 2 * CacheLinesPerLocation);
 
@@ -238,13 +262,81 @@ private slots:
         QVERIFY2(colours.size() > 16, qPrintable(QStringLiteral("%1 colours").arg(colours.size())));
         shot.save(QStringLiteral(SKYVANE_BINARY_DIR "/endtoend-main-window.png"));
 
+        // The first product of the served catalogue is a page. Choosing the next category, as
+        // the user does in the Menu list, shows its first product, a forecast map: its frame
+        // comes from the image server, then its legend from the file server, after everything
+        // the start-up asked for.
+        QVERIFY(m_x.clickAt(*window, CategoryListPoint));
+        QTest::qWait(500);
+        QVERIFY(m_x.pressKey(QStringLiteral("Down")));
+        QVERIFY(m_x.pressKey(QStringLiteral("Return")));
+        const QString legend = QStringLiteral("/skyvane/files/legends/fcstradar_legend.gif");
+        QVERIFY2(WaitFor([&] { return server.requestLog().contains(legend); }, 30000),
+                 qPrintable(server.requestLog().join('\n')));
+        const QStringList later = server.requestLog();
+        const QString missingLater = MissingInOrder(
+            later, StartUpRequests + QStringList{R"(^/skyvane/images/fcstradar\.m\d\d\.\d\dz\.\d{3}\.gif$)",
+                                                 R"(^/skyvane/files/legends/fcstradar_legend\.gif$)"});
+        QVERIFY2(missingLater.isEmpty(),
+                 qPrintable(QStringLiteral("not in order: %1\nlog:\n%2").arg(missingLater, later.join('\n'))));
+        QCOMPARE(program.state(), QProcess::Running);
+
         StopProgram(program);
+    }
+
+    // A start whose forecast server gives nothing, with nothing cached, says so beside the
+    // main window and goes on running.
+    void forecastServerDownOnAFirstStartIsTold()
+    {
+        LocalServer server;
+        QVERIFY2(StartOnProgramPort(server), "the server table's port stays taken by another process");
+        QVERIFY(server.control(QStringLiteral("/_control/fault?path=/skyvane/data/forecast.asp&status=503")));
+        Home home;
+        home.seed({Chicago}, server.baseUrl() + QStringLiteral("/nexrad"));
+        QProcess program;
+        ProgramGuard guard{program};
+        home.start(program, m_x);
+        // Message boxes have no title (a blank one on this platform).
+        const auto messageBox = [&] {
+            for (const XWindow &w : m_x.windowsNamed(QStringLiteral(" ")))
+                if (w.Viewable)
+                    return true;
+            return false;
+        };
+        QVERIFY(WaitFor([&] { const auto w = MainWindow(m_x); return w && w->Viewable && messageBox(); }, 120000));
+        QVERIFY(m_x.pressKey(QStringLiteral("Return")));
+        QVERIFY(WaitFor([&] { return !messageBox(); }, 20000));
+        QTest::qWait(500);
+        QCOMPARE(program.state(), QProcess::Running);
+        StopProgram(program);
+    }
+
+    // A data folder that cannot be made is told in a message box; the program then ends with
+    // a failure status, having asked no server anything.
+    void dataFolderThatCannotBeMadeIsTold()
+    {
+        Home home;
+        QVERIFY(QDir(home.data()).removeRecursively());
+        QFile blocker(home.data());
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the data folder should go
+        blocker.close();
+        QProcess program;
+        ProgramGuard guard{program};
+        home.start(program, m_x);
+        QVERIFY(WaitFor([&] { return !m_x.viewableWindows().isEmpty(); }, 60000));
+        const QList<XWindow> shown = m_x.viewableWindows();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().Geometry.width() < 824);
+        QVERIFY(m_x.pressKey(QStringLiteral("Return")));
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
     }
 
     void firstRunDownloadsNothing()
     {
         LocalServer server;
-        QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort)}));
+        QVERIFY2(StartOnProgramPort(server), "the server table's port stays taken by another process");
         Home home; // nothing stored
         QProcess program;
         ProgramGuard guard{program};

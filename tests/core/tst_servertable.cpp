@@ -88,6 +88,7 @@ class TestServerTable : public QObject
     QList<ShownBox> m_boxes;
     QList<MsgBoxResult> m_answers;
     int m_hidden = 0;
+    int m_restored = 0;
     bool m_ended = false;
 
     QString cacheFile() const { return State().AppPath + "/skyv.dat"; }
@@ -124,11 +125,13 @@ private slots:
         m_boxes.clear();
         m_answers.clear();
         m_hidden = 0;
+        m_restored = 0;
         Hooks().MsgBox = [this](const QString &prompt, MsgBoxButtons buttons, MsgBoxIcon icon) {
             m_boxes << ShownBox{prompt, buttons, icon};
             return m_answers.isEmpty() ? MsgBoxResult::OK : m_answers.takeFirst();
         };
         Hooks().HideMainWindows = [this] { ++m_hidden; };
+        Hooks().RestoreMainWindows = [this] { ++m_restored; };
         Hooks().EndProgram = [] { throw ProgramEnded{}; };
     }
 
@@ -260,32 +263,44 @@ private slots:
         QCOMPARE(form.ProgressValue(), size);
     }
 
-    // A file that does not verify, or does not arrive, is never started: the program goes on
-    // and the cache file stays.
+    // A file that does not verify, or does not arrive, is never started: the user is told, the
+    // progress window goes, the windows the download hid come back, the program goes on and
+    // the cache file stays.
     void unverifiedUpdateIsNotStarted_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("file changed") << "body=garbled";
-        QTest::newRow("file cut short") << "body=truncated";
-        QTest::newRow("file missing") << "status=404";
+        QTest::addColumn<int>("mode");
+        QTest::newRow("file changed") << "body=garbled" << 0;
+        QTest::newRow("file cut short") << "body=truncated" << 0;
+        QTest::newRow("file missing") << "status=404" << 0;
+        QTest::newRow("model run, file changed") << "body=garbled" << 1;
+        QTest::newRow("model run, file missing") << "status=404" << 1;
     }
     void unverifiedUpdateIsNotStarted()
     {
         QFETCH(QString, fault);
+        QFETCH(int, mode);
         QVERIFY(m_server.control("/_control/version?set=1.10.00"));
         QVERIFY(m_server.control("/_control/fault?path=" + UpdatePath + "&" + fault));
         const QString output = m_dir->filePath("update-output.txt");
         bool ended = true;
         {
             CapturedStdout capture(output);
-            ended = checkServerEnds(0);
+            ended = checkServerEnds(mode);
         }
         QVERIFY(!ended);
         QVERIFY(m_server.requestLog().contains(UpdatePath));
         QVERIFY(!QFile::exists(UpdateFilePath()));
         QVERIFY(QFile::exists(cacheFile()));
-        QVERIFY(InitializingForm().Visible());
-        QCOMPARE(InitializingForm().SoftwareVersion(), QStringLiteral("1.10.00"));
+        QCOMPARE(m_boxes.size(), 2);
+        QCOMPARE(m_boxes[1].prompt, UpdateNotInstalledMessage);
+        QCOMPARE(m_boxes[1].buttons, MsgBoxButtons::OKOnly);
+        const ProgressWindowState &form = InitializingForm();
+        QVERIFY(!form.Visible());
+        QCOMPARE(form.SoftwareVersion(), QStringLiteral("1.20.00"));
+        QCOMPARE(form.ProgressValue(), 0);
+        QCOMPARE(m_hidden, mode);
+        QCOMPARE(m_restored, mode);
         QTest::qWait(300);
         QVERIFY(!ReadFile(output).contains("Skyvane test update"));
     }
@@ -307,13 +322,31 @@ private slots:
         QVERIFY(!UpdateFileVerifies(UpdateFilePath(), ""));
     }
 
+    // On a new model run the windows go while the installer downloads, the progress window
+    // showing its bytes.
     void modelRunUpdateHidesWindows()
     {
         QVERIFY(m_server.control("/_control/version?set=1.10.00"));
-        QVERIFY(m_server.control("/_control/fault?path=" + UpdatePath + "&status=404"));
-        QVERIFY(!checkServerEnds(1));
-        QCOMPARE(m_hidden, 1);
-        QVERIFY(InitializingForm().Visible());
+        const QString output = m_dir->filePath("update-output.txt");
+        bool visibleDuringDownload = false;
+        int hiddenDuringDownload = -1;
+        QMetaObject::Connection watch = connect(&InitializingForm(), &ProgressWindowState::changed, this, [&] {
+            if (InitializingForm().SoftwareStatus().startsWith("downloading update ")) {
+                visibleDuringDownload = InitializingForm().Visible();
+                hiddenDuringDownload = m_hidden;
+            }
+        });
+        bool ended = false;
+        {
+            CapturedStdout capture(output);
+            ended = checkServerEnds(1);
+        }
+        disconnect(watch);
+        QVERIFY(ended);
+        QVERIFY(visibleDuringDownload);
+        QCOMPARE(hiddenDuringDownload, 1);
+        QCOMPARE(m_restored, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ReadFile(output).contains("Skyvane test update"), 10000);
     }
 
     void updateClientBusySkipsDownload()

@@ -82,7 +82,8 @@ private slots:
         QTest::newRow("enable again") << "True" << "True" << "play.gif" << false << true << true << "play.gif";
         QTest::newRow("bad enabled text: nothing done") << "maybe" << "False" << "playd.gif" << true << true << true << "play.gif";
         QTest::newRow("bad visible text: enabled done") << "False" << "maybe" << "playd.gif" << true << false << true << "play.gif";
-        QTest::newRow("missing picture: flags done") << "False" << "False" << "nothere.gif" << true << false << false << "play.gif";
+        // A picture that cannot be loaded shows none, and is no error for the caller.
+        QTest::newRow("missing picture: no picture") << "False" << "False" << "nothere.gif" << false << false << false << "";
     }
     void setterArguments()
     {
@@ -103,7 +104,8 @@ private slots:
             form.PlayButtonState(enabled, visible, path);
         QCOMPARE(form.PlayButton->isEnabled(), enabledAfter);
         QCOMPARE(form.PlayButton->Visible(), visibleAfter);
-        QCOMPARE(form.PlayButton->PicturePath(), Icon(pictureAfter));
+        QCOMPARE(form.PlayButton->PicturePath(), pictureAfter.isEmpty() ? QString() : Icon(pictureAfter));
+        QCOMPARE(form.PlayButton->Picture().isNull(), pictureAfter.isEmpty());
         // The other buttons are untouched.
         QVERIFY(form.StopButton->isEnabled());
     }
@@ -200,6 +202,33 @@ private slots:
         form.TornadoButtonState("", "", Icon("tornados.gif"));
         QTest::mouseClick(form.TornadoButton, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(form.TornadoButton->PicturePath(), Icon("tornados.gif"));
+    }
+
+    // A location change whose button pictures are missing (as at start-up, step 9, with an
+    // icons folder that lost them) still changes the location and raises no run-time error,
+    // which would end the start-up and delete the cache.
+    void locationChangeWithoutPictures()
+    {
+        QTemporaryDir empty;
+        State().AppPath = empty.path();
+        MainForm form;
+        SelectionList &locations = State().LocationSelection;
+        locations.addItem("Chicago, IL");
+        locations.addItem("Phoenix, AZ");
+        State().LocationIndexMax = "1";
+        bool failed = false;
+        try {
+            locations.setListIndex(1);
+        } catch (const RuntimeError &) {
+            failed = true;
+        }
+        State().AppPath = m_app.path();
+        QVERIFY(!failed);
+        QCOMPARE(State().LocationIndex, 1);
+        QVERIFY(form.NationalButton->Visible());
+        QVERIFY(form.NationalButton->Picture().isNull());
+        QVERIFY(form.NationalButton->PicturePath().isEmpty());
+        locations.clear();
     }
 
     void missingPressedPictureEndsHandlerQuietly()

@@ -4,6 +4,8 @@
 #include "platform/widgets/ProgressBar.h"
 #include "player/InitializingWindow.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 
@@ -24,6 +26,41 @@ private slots:
         QCOMPARE(window.Label9->text(), QStringLiteral("Email:"));
         QVERIFY(window.EmailLink->text().contains(SupportEmailAddress));
         QVERIFY(!window.isVisible());
+    }
+
+    // The version and the status can come from the server table: markup in them shows as
+    // the characters it is made of, it does not turn the text bold.
+    void serverTextsArePlain()
+    {
+        InitializingWindow window;
+        ProgressWindowState &state = InitializingForm();
+        const QString markup = QStringLiteral("<b>9</b>");
+        state.setSoftwareVersion(markup);
+        state.setSoftwareStatus(markup);
+        for (QLabel *label : {window.SoftwareVersion, window.SoftwareStatus}) {
+            QCOMPARE(label->text(), markup);
+            QVERIFY2(label->sizeHint().width() >= QFontMetrics(label->font()).horizontalAdvance(markup),
+                     qPrintable(label->objectName()));
+        }
+    }
+
+    // The window is laid out for the program's font: the longest status texts fit.
+    void textsFit()
+    {
+        InitializingWindow window;
+        QCOMPARE(QFontInfo(window.font()).family(), QStringLiteral("Tahoma"));
+        ProgressWindowState &state = InitializingForm();
+        state.setSoftwareVersion(QStringLiteral("12.345.678"));
+        for (const char *status : {"checking personal forecast alerts", "connecting to Skyvane Server",
+                                   "downloading update 2147483647 bytes"}) {
+            state.setSoftwareStatus(QLatin1String(status));
+            for (QLabel *label : window.findChildren<QLabel *>()) {
+                const QString shown = label == window.EmailLink ? SupportEmailAddress : label->text();
+                QVERIFY2(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width(),
+                         qPrintable(shown));
+                QVERIFY(label->fontMetrics().height() <= label->height());
+            }
+        }
     }
 
     void followsTheStartUpSteps()

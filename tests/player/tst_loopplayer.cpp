@@ -88,13 +88,6 @@ private slots:
         QCOMPARE(stopped.Next, (ButtonSetting{"True", "True", "next.gif"}));
     }
 
-    void titleLine()
-    {
-        QCOMPARE(LoopTitleLine(QStringLiteral("Reflectivity"), QStringLiteral("04:30 PM CDT 07/04/26")),
-                 QStringLiteral("Reflectivity 04:30 PM CDT 07/04/26"));
-        QCOMPARE(LoopTitleLine(QStringLiteral("Temperature"), QString()), QStringLiteral("Temperature "));
-    }
-
     void progress_data()
     {
         QTest::addColumn<qint64>("received");

@@ -2,12 +2,19 @@
 #include "core/WeatherState.h"
 #include "platform/HttpClient.h"
 #include "platform/widgets/DropDownList.h"
+#include "platform/widgets/ImageView.h"
+#include "platform/widgets/ProgramFonts.h"
+#include "platform/widgets/ProgressBar.h"
 #include "player/MainForm.h"
 #include "player/OptionsMenu.h"
 #include "player/PictureButton.h"
 #include "player/WindowRegion.h"
 #include "player/WindowStyle.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QLabel>
 #include <QDir>
 #include <QFile>
@@ -63,7 +70,8 @@ private slots:
         QTest::newRow("Legend") << "Legend" << "QLabel" << QSize(554, 35);
         QTest::newRow("ProgressBar") << "ProgressBar" << "ProgressBar" << QSize(625, 33);
         QTest::newRow("DisplayBackground") << "DisplayBackground" << "QLabel" << QSize(600, 420);
-        for (const char *box : {"ProductTitle", "Channel", "NexradLabel", "TimeValue"})
+        QTest::newRow("ProductTitle") << "ProductTitle" << "QLabel" << free;
+        for (const char *box : {"Channel", "NexradLabel", "TimeValue"})
             QTest::newRow(box) << box << "QLineEdit" << free;
         for (const char *button : {"BackButton", "NextButton", "PlayButton", "StopButton", "LocalButton",
                                    "NationalButton", "AreaZoomButton", "ZoomInButton", "ZoomOutButton",
@@ -114,6 +122,16 @@ private slots:
         QCOMPARE(form.ThunderstormButton->toolTip(), QString("Severe Thunderstorm Warning"));
         for (int i = 0; i < MainForm::MarkerCount; ++i)
             QVERIFY(form.ImagePoints[i]->isHidden());
+    }
+
+    // The city line shows a location's title as the user wrote it: markup stays characters.
+    void cityLineIsPlainText()
+    {
+        MainForm form;
+        const QString title = QStringLiteral("<b>9</b> Mile Road");
+        form.CurrentConditionsCity->setText(title);
+        QVERIFY(form.CurrentConditionsCity->sizeHint().width()
+                >= QFontMetrics(form.CurrentConditionsCity->font()).horizontalAdvance(title));
     }
 
     void serviceTimersWaitForStartUp()
@@ -172,6 +190,129 @@ private slots:
             for (int j = i + 1; j < shown.size(); ++j)
                 QVERIFY2(!shown[i]->geometry().intersects(shown[j]->geometry()),
                          qPrintable(shown[i]->objectName() + " / " + shown[j]->objectName()));
+    }
+
+    // The frames behind the controls stay inside the window too; the frame-position bar lies
+    // beside the left column's frames, not over them.
+    void framesInsideTheWindow()
+    {
+        MainForm form;
+        for (QWidget *w : form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (w->objectName() == "FileList")
+                continue; // a service, never shown
+            QVERIFY2(form.rect().contains(w->geometry()), qPrintable(w->objectName()));
+        }
+        for (QWidget *frame : {static_cast<QWidget *>(form.CurrentConditionsFrame),
+                               static_cast<QWidget *>(form.WeatherPlayerFrame),
+                               static_cast<QWidget *>(form.SponsorFrame)})
+            QVERIFY2(!frame->geometry().intersects(form.ProgressBar->geometry()), qPrintable(frame->objectName()));
+    }
+
+    // The bar is blue on black when the window is created, until the loop player colours it.
+    void barColourAtCreation()
+    {
+        MainForm form;
+        QCOMPARE(form.ProgressBar->BarColour(), 0xFF0000u);
+        QCOMPARE(form.ProgressBar->BackColour(), QColor(Qt::black));
+        form.ProgressBar->SetMax(4);
+        form.ProgressBar->SetValue(4);
+        const QImage bar = form.ProgressBar->grab().toImage();
+        QCOMPARE(QColor(bar.pixel(bar.width() / 2, bar.height() / 2)), QColor(0, 0, 255));
+    }
+
+    // Both image views draw a one-pixel line along the picture's edges.
+    void pictureBorder()
+    {
+        MainForm form;
+        QImage white(40, 30, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        for (ImageView *view : {form.Display1, form.Thumbnail}) {
+            QVERIFY(view->ImportFromPicture(white));
+            view->SetScrollX(0);
+            view->SetScrollY(0);
+            const QImage shown = view->viewport()->grab().toImage();
+            const QPoint corner = view->ViewPointOf(QPointF(0, 0)).toPoint();
+            const QPoint inside = view->ViewPointOf(QPointF(5, 5)).toPoint();
+            QCOMPARE(QColor(shown.pixel(corner)), QColor(Qt::black));
+            QCOMPARE(QColor(shown.pixel(inside)), QColor(Qt::white));
+        }
+    }
+
+    // Every text the window shows fits its control in the program's font, with the longest
+    // texts the program writes there.
+    void everyTextFits()
+    {
+        MainForm form;
+        QVERIFY2(TahomaLoaded(), "the Tahoma-metric font of fonts-wine is missing");
+        QCOMPARE(QFontInfo(form.font()).family(), QString("Tahoma"));
+        QCOMPARE(QFontInfo(form.font()).pixelSize(), 11);
+
+        QStringList problems;
+        const auto fitsLine = [&](const QWidget *w, const QString &text, int room) {
+            const int needed = w->fontMetrics().horizontalAdvance(text);
+            if (needed > room)
+                problems << QStringLiteral("%1: \"%2\" needs %3 px of %4").arg(w->objectName(), text).arg(needed).arg(room);
+            if (w->fontMetrics().height() > w->height())
+                problems << w->objectName() + ": too low";
+        };
+        // Captions.
+        for (QLabel *label : form.findChildren<QLabel *>()) {
+            if (label->text().isEmpty() || label == form.ProductTitle)
+                continue;
+            fitsLine(label, label->text(), label->contentsRect().width());
+        }
+        // The two alert captions keep a gap between them and stay clear of the lists' panel.
+        const auto textSpan = [](const QLabel *label) {
+            const int w = label->fontMetrics().horizontalAdvance(label->text());
+            const double centre = label->geometry().center().x() + 0.5;
+            return std::pair<double, double>(centre - w / 2.0, centre + w / 2.0);
+        };
+        QVERIFY(textSpan(form.SevereWeatherLabel).second + 4 <= textSpan(form.PersonalLabel).first);
+        QVERIFY(textSpan(form.PersonalLabel).second <= form.ControlBackground->x());
+
+        // Text boxes: a frameless line edit keeps 2 pixels each side.
+        const auto fitsBox = [&](QLineEdit *box, const QString &text) {
+            box->setText(text);
+            fitsLine(box, text, box->width() - 4);
+        };
+        fitsBox(form.TimeValue, "Local Time: 12:59:59 PM CDT");
+        fitsBox(form.TimeValue, "Local Time: 1:19:47 AM CST");
+        fitsBox(form.NexradLabel, form.NexradLabel->text());
+        fitsBox(form.Channel, "001");
+
+        // The title line: a product's name on one line and its time on the next at most.
+        for (const char *title : {"Hourly Planner Thursday", "Hourly Planner Wednesday Night",
+                                  "60-Hour Precipitation Wednesday 12:00 PM CDT",
+                                  "Wayline by Road Wednesday Night, Sep 24", "Historical Conditions Last 48 Hours",
+                                  "Reflectivity 12:00 PM CDT 12/31/25", "downloading image ..... 100%"}) {
+            form.ProductTitle->setText(title);
+            const QRect room = form.ProductTitle->contentsRect();
+            const QRect used = form.ProductTitle->fontMetrics().boundingRect(room, Qt::TextWordWrap, title);
+            if (used.width() > room.width() || used.height() > room.height())
+                problems << QStringLiteral("ProductTitle: \"%1\" needs %2 x %3 of %4 x %5")
+                                .arg(QLatin1String(title)).arg(used.width()).arg(used.height())
+                                .arg(room.width()).arg(room.height());
+        }
+
+        // The lists' shown entry.
+        const auto fitsList = [&](DropDownList *list, const QString &entry) {
+            list->Clear();
+            list->AddItem(entry);
+            QVERIFY(list->SetListIndex(0));
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                              QStyle::SC_ComboBoxEditField, list);
+            fitsLine(list, entry, field.width());
+        };
+        fitsList(form.TimeSelection, "Wednesday 12:00 PM CDT");
+        fitsList(form.TimeSelection, "Wednesday Night, Sep 24");
+        fitsList(form.TimeSelection, "12:00 PM CDT 12/31/25");
+        fitsList(form.ProductSelection, "021 60-Hour Precipitation");
+        fitsList(form.ProductSelection, "003 Historical Conditions");
+        fitsList(form.CategorySelection, "Monthly Newsletter");
+        fitsList(form.CategorySelection, "Technical Support");
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 
     void regionStaysThroughHideAndShow()

@@ -14,6 +14,7 @@
 #include "tests/support/TinyGif.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -223,6 +224,28 @@ private slots:
         QCOMPARE(form->ProductTitle->text(), "Reflectivity " + form->TimeSelection->List(to));
         QCOMPARE(form->ProgressBar->BarColour(), 0xFF0000u);
         QVERIFY(!form->ImageForwardTimer->isActive());
+    }
+
+    // After each step the player writes the title line itself: the product's name and the
+    // entry, also where the time selection writes none (the weekly planner) and over the
+    // download line a frame's download left there.
+    void stepsWriteTheTitleLine()
+    {
+        MainForm form;
+        State().Player.ProductName = "Weekly Planner";
+        for (const char *entry : {"07/15 thru 07/26", "07/27 thru 08/07", "08/08 thru 08/19"})
+            form.TimeSelection->AddItem(entry);
+        State().Player.TimeIndexMax = 2;
+        form.ProductTitle->setText("downloading image ..... 37%");
+        form.NextButton_Click();
+        QCOMPARE(form.ProductTitle->text(), QStringLiteral("Weekly Planner 07/15 thru 07/26"));
+        form.NextButton_Click();
+        QCOMPARE(form.ProductTitle->text(), QStringLiteral("Weekly Planner 07/27 thru 08/07"));
+        form.ProductTitle->setText("downloading image ..... 99%");
+        form.BackButton_Click();
+        QCOMPARE(form.ProductTitle->text(), QStringLiteral("Weekly Planner 07/15 thru 07/26"));
+        form.ImageForwardTimer_Timer();
+        QCOMPARE(form.ProductTitle->text(), QStringLiteral("Weekly Planner 07/27 thru 08/07"));
     }
 
     // With one time Back and Next only turn the bar blue.

@@ -274,6 +274,58 @@ private slots:
         QCOMPARE(m_server.requestLog().count("/skyvane/files/legends/fcstradar_legend.gif"), 0);
     }
 
+    // The forecast radar map carries the location marks after every choice of it: chosen
+    // again, chosen back after another product, or after a change to a location of the same
+    // sector (each product choice hides the markers first). Seattle and Tacoma lie in the
+    // first sector of the list, so choosing it again leaves the sector as it was.
+    void marksFollowEveryChoiceOfTheMap()
+    {
+        WeatherState &s = State();
+        s.LocationIndexMax = "1";
+        LocationProfile &seattle = s.LocationProfiles[0];
+        seattle[Profile::City] = "Seattle";
+        seattle[Profile::State] = "WA";
+        seattle[Profile::Latitude] = "47.61";
+        seattle[Profile::Longitude] = "-122.33";
+        LocationProfile &tacoma = s.LocationProfiles[1];
+        tacoma = seattle;
+        tacoma[Profile::City] = "Tacoma";
+        tacoma[Profile::Latitude] = "47.25";
+        tacoma[Profile::Longitude] = "-122.44";
+        s.LocationSelection.addItem("Seattle, WA");
+        s.LocationSelection.addItem("Tacoma, WA");
+        MainForm form;
+        form.GetAvailableCategories();
+        QCOMPARE(s.Player.ProductName, QString("Forecast Radar"));
+        const QString sector = s.Player.CurrentSector;
+        QCOMPARE(sector, QString("m01"));
+        auto marked = [&form] {
+            return form.ImagePoints[0]->isVisibleTo(&form) && form.ImagePoints[1]->isVisibleTo(&form)
+                && !form.ImagePoints[2]->isVisibleTo(&form);
+        };
+        QVERIFY(marked());
+
+        ChooseAgain(form);
+        QVERIFY(marked());
+
+        Choose(form, "Current Temperatures");
+        QVERIFY(!form.ImagePoints[0]->isVisibleTo(&form));
+        Choose(form, "Forecast Radar");
+        QVERIFY(marked());
+
+        s.LocationSelection.setListIndex(1);
+        QCOMPARE(s.LocationIndex, 1);
+        QCOMPARE(s.Player.CurrentSector, sector);
+        QVERIFY(marked());
+        // The marks sit on each location's pixel of the map.
+        for (int k = 0; k < 2; ++k) {
+            const LocationProfile &p = s.LocationProfiles[k];
+            const QPointF corner = LocationMarkCorner(p[Profile::Longitude].toDouble(), p[Profile::Latitude].toDouble());
+            QCOMPARE(form.ImagePoints[k]->pos(), form.Display1->pos() + QPoint(qRound(corner.x()), qRound(corner.y())));
+        }
+        s.LocationSelection.clear();
+    }
+
     // Single images (codes 0, 2, 10) are downloaded on every showing.
     void singleImagesAlwaysDownloaded()
     {

@@ -5,6 +5,10 @@
 
 #include "core/CacheDataFile.h"
 #include "core/WeatherState.h"
+#include "core/ProgramHooks.h"
+#include "platform/SingleInstance.h"
+#include "player/AppFolder.h"
+#include "player/MainFormServices.h"
 #include "player/StartUp.h"
 
 #include <QFile>
@@ -13,11 +17,18 @@
 
 namespace {
 
+// Two locations whose forecasts are held (cached or just received).
 void TwoLocations()
 {
     State().LocationIndexMax = QStringLiteral("1");
     State().LocationIndex = 0;
+    State().ModelLocal = QStringLiteral("7/15/2025 6:00:00 PM");
 }
+
+// Thrown by the test's program-end hook, so the code under test stops where the program would.
+struct ProgramEnded
+{
+};
 
 } // namespace
 
@@ -26,6 +37,73 @@ class TestStartUp : public QObject
     Q_OBJECT
 private slots:
     void init() { State().reset(); }
+    void cleanup() { Hooks() = {}; }
+
+    // A start that holds no forecast at the end of the chain (nothing cached, and the forecast
+    // server gave nothing) says so once the progress window is gone; the program goes on, and
+    // the timers try again. A start with forecasts says nothing.
+    void startWithoutWeatherSaysSo_data()
+    {
+        QTest::addColumn<QString>("modelLocal");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("nothing held") << "" << true;
+        QTest::newRow("forecasts held") << "7/15/2025 6:00:00 PM" << false;
+    }
+    void startWithoutWeatherSaysSo()
+    {
+        QFETCH(QString, modelLocal);
+        QFETCH(bool, told);
+        TwoLocations();
+        State().ModelLocal = modelLocal;
+        RecordingServices services;
+        Hooks().MsgBox = [&](const QString &prompt, MsgBoxButtons, MsgBoxIcon) {
+            services.calls << "MsgBox:" + prompt;
+            return MsgBoxResult::OK;
+        };
+        Form_Load(services);
+        const QStringList boxes = services.callsNamed("MsgBox:");
+        if (!told) {
+            QVERIFY(boxes.isEmpty());
+            return;
+        }
+        QCOMPARE(boxes, QStringList{"MsgBox:" + NoWeatherMessage});
+        QCOMPARE(services.calls.mid(services.calls.size() - 3),
+                 (QStringList{"HideProgressWindow", "Value=0", "MsgBox:" + NoWeatherMessage}));
+        QVERIFY(services.calls.contains("EnableUpdateTimer"));
+        QVERIFY(!services.calls.contains("EndProgram"));
+    }
+
+    // A data folder that cannot be made is told in a message box, and the program ends with
+    // a failure status before it writes anything.
+    void dataFolderThatCannotBeMade()
+    {
+        QTemporaryDir home;
+        QFile blocker(home.filePath("data"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the data folder's parent should be
+        blocker.close();
+        const QByteArray saved = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+        QStringList boxes;
+        Hooks().MsgBox = [&](const QString &prompt, MsgBoxButtons, MsgBoxIcon icon) {
+            boxes << prompt;
+            if (icon != MsgBoxIcon::Critical)
+                boxes << "not critical";
+            return MsgBoxResult::OK;
+        };
+        Hooks().EndProgram = [] { throw ProgramEnded{}; };
+        SingleInstance instance;
+        MainFormServices services(instance);
+        bool ended = false;
+        try {
+            services.SetAppPath();
+        } catch (const ProgramEnded &) {
+            ended = true;
+        }
+        qputenv("XDG_DATA_HOME", saved);
+        QVERIFY(ended);
+        QCOMPARE(boxes, QStringList{DataFolderMessage(home.filePath("data/skyvane"))});
+        QVERIFY(boxes.first().contains(home.filePath("data/skyvane")));
+    }
 
     void chainRunsItsThirteenSteps()
     {

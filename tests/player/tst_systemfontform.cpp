@@ -3,6 +3,7 @@
 #include "player/DisplayCheck.h"
 #include "player/SystemFontForm.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -39,13 +40,39 @@ private slots:
         QCOMPARE(form.OKButton->text(), QStringLiteral("OK"));
     }
 
+    // The notice is laid out for the program's font, and every text of it fits.
+    void noticeTextsFit()
+    {
+        SystemFontForm form;
+        QCOMPARE(QFontInfo(form.font()).family(), QStringLiteral("Tahoma"));
+        for (QLabel *label : form.findChildren<QLabel *>()) {
+            const QRect room = label->contentsRect();
+            const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+            const QRect used = label->fontMetrics().boundingRect(room, flags, label->text());
+            QVERIFY2(used.width() <= room.width() && used.height() <= room.height(), qPrintable(label->text()));
+        }
+        QVERIFY(form.OKButton->fontMetrics().horizontalAdvance(form.OKButton->text()) < form.OKButton->width());
+    }
+
+    // OK ends the program, and so does the window manager's close button: with nothing else
+    // on screen, a closed notice must not leave the program running unseen.
+    void okEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("closeButton");
+        QTest::newRow("OK") << false;
+        QTest::newRow("close button") << true;
+    }
     void okEndsTheProgram()
     {
+        QFETCH(bool, closeButton);
         SystemFontForm form;
         int ended = 0;
         form.EndProgram = [&] { ++ended; };
         form.show();
-        QTest::mouseClick(form.OKButton, Qt::LeftButton);
+        if (closeButton)
+            QVERIFY(form.close());
+        else
+            QTest::mouseClick(form.OKButton, Qt::LeftButton);
         QCOMPARE(ended, 1);
     }
 

@@ -189,8 +189,57 @@ private slots:
         State().LocationProfiles[1][Profile::TimeZone] = timeZone;
         State().LocationProfiles[1][Profile::Dst] = dst;
         QCOMPARE(Run("10", "1").entries, QStringList{entry});
-        // The observation's entry carries the same zone.
-        QVERIFY(Run("0", "1").entries.value(0).endsWith(entry.right(4)));
+        // The July observation carries the zone of July, the same as now's in July.
+        if (now.date().month() == 7)
+            QVERIFY(Run("0", "1").entries.value(0).endsWith(entry.right(4)));
+    }
+
+    // Each entry takes the zone of its own moment, not the present one: a July hour reads
+    // "CDT" in a list made in December, a January hour "CST" in a list made in July. A slot's
+    // GMT time tells the two 1:30 AM hours of the night the clocks go back apart; without one
+    // the local time decides.
+    void zoneOfEachEntry_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("lt");
+        QTest::addColumn<QString>("ut");
+        QTest::addColumn<QString>("entry");
+        const QDateTime december = Utc(2025, 12, 9, 19, 37);
+        const QDateTime july = Utc(2025, 7, 15, 19, 37);
+        QTest::newRow("July hour in December") << december << "7/15/2025 3:00:00 PM" << "7/15/2025 8:00:00 PM"
+                                               << "Tuesday 3:00 PM CDT";
+        QTest::newRow("July hour in December, local time only") << december << "7/15/2025 3:00:00 PM" << ""
+                                                                << "Tuesday 3:00 PM CDT";
+        QTest::newRow("January hour in July") << july << "1/13/2026 9:00:00 AM" << "1/13/2026 3:00:00 PM"
+                                              << "Tuesday 9:00 AM CST";
+        QTest::newRow("January hour in July, local time only") << july << "1/13/2026 9:00:00 AM" << ""
+                                                               << "Tuesday 9:00 AM CST";
+        QTest::newRow("first 1:30 AM of the night back") << july << "11/2/2025 1:30:00 AM" << "11/2/2025 6:30:00 AM"
+                                                         << "Sunday 1:30 AM CDT";
+        QTest::newRow("second 1:30 AM of the night back") << july << "11/2/2025 1:30:00 AM" << "11/2/2025 7:30:00 AM"
+                                                          << "Sunday 1:30 AM CST";
+        QTest::newRow("first hour of daylight time") << december << "3/8/2026 3:00:00 AM" << "" << "Sunday 3:00 AM CDT";
+        QTest::newRow("last hour before it") << december << "3/8/2026 1:00:00 AM" << "" << "Sunday 1:00 AM CST";
+    }
+    void zoneOfEachEntry()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, lt);
+        QFETCH(QString, ut);
+        QFETCH(QString, entry);
+        Chicago();
+        Clock::set(now);
+        HourlyForecastSlot &slot = State().HourlyForecasts[1][0];
+        slot.Lt = lt;
+        slot.Ut = ut;
+        // Code 1 lists the first forecast slot, codes 2 and 3 every slot from the coming hour.
+        QCOMPARE(Run("1", "1").entries, QStringList{entry});
+        State().CurrentObservations[1].Lt = lt;
+        if (ut.isEmpty())
+            QCOMPARE(Run("0", "1").entries, QStringList{entry});
+        for (int k = 1; k < HourlySlots; ++k)
+            State().HourlyForecasts[1][k] = slot;
+        QCOMPARE(Run("2", "3").entries.value(0), entry);
     }
 
     // Codes 4 to 8 and 11 step through dates: an hourly table that has not arrived yet ends

@@ -16,6 +16,7 @@
 #include "tests/support/TinyGif.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,16 +109,21 @@ private slots:
     {
         QTest::addColumn<int>("category");
         QTest::addColumn<QString>("dst");
+        QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QString>("zone");
-        QTest::newRow("forecast maps, daylight") << 1 << "1" << "CDT";
-        QTest::newRow("forecast maps, no daylight") << 1 << "0" << "CST";
-        QTest::newRow("another category") << 0 << "1" << "";
+        QTest::newRow("forecast maps, daylight") << 1 << "1" << Now << "CDT";
+        QTest::newRow("forecast maps, no daylight") << 1 << "0" << Now << "CST";
+        // The hour's own moment decides, not the present one.
+        QTest::newRow("a July hour seen in December") << 1 << "1" << Now.addDays(150) << "CDT";
+        QTest::newRow("another category") << 0 << "1" << Now << "";
     }
     void forecastConditionsPanel()
     {
         QFETCH(int, category);
         QFETCH(QString, dst);
+        QFETCH(QDateTime, now);
         QFETCH(QString, zone);
+        Clock::set(now);
         State().LocationProfiles[1][Profile::Dst] = dst;
         MainForm form;
         form.CategorySelection->AddItem("Weather Planners");

@@ -77,21 +77,33 @@ private slots:
     }
     void cleanup() { Clock::useSystemClock(); }
 
+    // A tick at which every counter ends one second short of its period does only what runs
+    // every tick, the purge and the message rotation; each counter goes on by 30 s. (The
+    // default periods: NWS 300, radar 600, conditions 900, forecasts 3600, messages 300.)
     void tickWithNothingDue()
     {
         State().Hosts.MessageInterval = QStringLiteral("300");
+        State().ModelLocal = QStringLiteral("a");
+        State().ModelServer = QStringLiteral("b"); // a due forecast check would do much
+        SchedulerCounters &c = State().Scheduler;
+        c.NWSElapsed = 269;
+        c.NexradElapsed = 569;
+        c.CurrentConditionsElapsed = 869;
+        c.ForecastElapsed = 3569;
+        c.MessageElapsed = 269;
         RecordingServices services;
-        const QDateTime before = Clock::now();
-        Clock::advanceSeconds(UpdateTickSeconds);
         UpdateTimer_Timer(services);
         QCOMPARE(services.calls, (QStringList{"PurgeTempFiles", "RotateServerMessages"}));
-        QCOMPARE(before.secsTo(Clock::now()), 30);
-        const SchedulerCounters &c = State().Scheduler;
-        QCOMPARE(c.NWSElapsed, 30);
-        QCOMPARE(c.NexradElapsed, 30);
-        QCOMPARE(c.CurrentConditionsElapsed, 30);
-        QCOMPARE(c.ForecastElapsed, 30);
-        QCOMPARE(c.MessageElapsed, 30);
+        QCOMPARE(c.NWSElapsed, 299);
+        QCOMPARE(c.NexradElapsed, 599);
+        QCOMPARE(c.CurrentConditionsElapsed, 899);
+        QCOMPARE(c.ForecastElapsed, 3599);
+        QCOMPARE(c.MessageElapsed, 299);
+        // One more tick and each is due.
+        UpdateTimer_Timer(services);
+        for (const char *call : {"CheckNWSAlerts", "DownloadServerMessages", "DownloadNexradImages(0)",
+                                 "DownloadCurrentConditions", "DownloadForecasts(0)"})
+            QVERIFY2(services.calls.contains(QLatin1String(call)), call);
     }
 
     void defaultPeriods_data()
@@ -257,23 +269,51 @@ private slots:
         QCOMPARE(State().Scheduler.NWSElapsed, 0);
     }
 
+    // The radar step downloads and shows the newest frame in the thumbnail every time; it
+    // lists the new frames only while the radar product itself shows and no loop plays (a
+    // playing loop keeps its Stop button, the precipitation products their "Latest" entry).
+    void radarRefreshRelistsTheRadarProduct_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<bool>("relists");
+        QTest::newRow("radar product") << "NEXRAD Radar" << "Reflectivity" << false << true;
+        QTest::newRow("radar loop playing") << "NEXRAD Radar" << "Reflectivity" << true << false;
+        QTest::newRow("1-hour precipitation") << "NEXRAD Radar" << "1-Hour Precipitation" << false << false;
+        QTest::newRow("total precipitation") << "NEXRAD Radar" << "Total Precipitation" << false << false;
+        QTest::newRow("another category") << "Forecast Maps" << "Reflectivity" << false << false;
+    }
     void radarRefreshRelistsTheRadarProduct()
     {
+        QFETCH(QString, category);
+        QFETCH(QString, product);
+        QFETCH(bool, playing);
+        QFETCH(bool, relists);
         State().SystemOptions = OptionsStore();
         State().SystemOptions.setListIndex(OptionList::NWSIndexMax, 0);
         State().Scheduler.NexradElapsed = 570;
         State().LocationIndex = 1;
         RecordingServices services;
-        services.categoryText = QStringLiteral("NEXRAD Radar");
-        services.productName = QStringLiteral("Local Radar");
+        services.categoryText = category;
+        services.productName = product;
+        services.imageForwardTimer = playing;
         services.timeEntries = {QStringLiteral("3:02 PM"), QStringLiteral("2:57 PM"), QStringLiteral("2:52 PM")};
         services.productText.clear(); // ends the tick in the conditions section, after the radar
         UpdateTimer_Timer(services);
-        const qsizetype at = services.calls.indexOf("NexradLoad(nexr,kiwa)");
+        const qsizetype at = services.calls.indexOf("ThumbnailDisplay(nexr,kiwa)");
         QVERIFY(at > 0);
-        QCOMPARE(services.calls.mid(at - 1, 5),
-                 (QStringList{"ThumbnailDisplay(nexr,kiwa)", "NexradLoad(nexr,kiwa)", "FrameOffset=0",
-                              "TimeIndexMax=2", "ProductTitle=Local Radar 3:02 PM"}));
+        QCOMPARE(services.calls[at - 1], QStringLiteral("DownloadNexradImages(0)"));
+        const QStringList relisting{"NexradLoad(nexr,kiwa)", "FrameOffset=0", "TimeIndexMax=2",
+                                    "ProductTitle=" + product + " 3:02 PM"};
+        if (relists) {
+            QCOMPARE(services.calls.mid(at + 1, 4), relisting);
+        } else {
+            QVERIFY(services.callsNamed("NexradLoad").isEmpty());
+            QVERIFY(services.callsNamed("FrameOffset").isEmpty());
+            QVERIFY(services.callsNamed("TimeIndexMax").isEmpty());
+            QVERIFY(services.callsNamed("ProductTitle").isEmpty());
+        }
     }
 
     void failureEndsTheTickOnly()

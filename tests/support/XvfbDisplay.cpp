@@ -111,12 +111,23 @@ QImage XvfbDisplay::screenshot(const QRect &area) const
     return QImage::fromData(process.readAllStandardOutput(), "PNG");
 }
 
-bool XvfbDisplay::pressKey(const QString &key) const
+bool XvfbDisplay::xdotool(const QStringList &arguments) const
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+    process.start(QStringLiteral("xdotool"), arguments);
     return process.waitForFinished(10000) && process.exitCode() == 0;
+}
+
+bool XvfbDisplay::pressKey(const QString &key) const
+{
+    return xdotool({QStringLiteral("key"), key});
+}
+
+bool XvfbDisplay::clickAt(const XWindow &window, const QPoint &at) const
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.Id, QString::number(at.x()),
+                    QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
 }

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -41,9 +42,12 @@ public:
     QImage screenshot(const QRect &area) const;
     // Sends key presses (xdotool names, e.g. "Return") to whichever window has the focus.
     bool pressKey(const QString &key) const;
+    // Clicks the left mouse button at a point of a window (window coordinates).
+    bool clickAt(const XWindow &window, const QPoint &at) const;
 
 private:
     QString run(const QString &program, const QStringList &arguments) const;
+    bool xdotool(const QStringList &arguments) const;
     QList<XWindow> topLevelWindows() const;
 
     QProcess m_xvfb;
