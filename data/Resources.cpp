@@ -1,10 +1,11 @@
 #include "data/Resources.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 // The resource collection lives in a static library, so it must be registered by name.
 static void RegisterResources()
@@ -23,13 +24,9 @@ bool WriteResource(const QString &resource, const QString &target)
     QFile source(resource);
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+    if (!MakePrivateFolder(QFileInfo(target).absolutePath()))
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = source.readAll();
-    return out.write(bytes) == bytes.size() && out.commit();
+    return WriteFileAtomically(target, source.readAll()) == QFileDevice::NoError;
 }
 
 } // namespace
@@ -37,7 +34,7 @@ bool WriteResource(const QString &resource, const QString &target)
 bool LayOutResources(const QString &appPath)
 {
     RegisterResources();
-    bool allThere = QDir().mkpath(QDir(appPath).filePath(QStringLiteral("legends")));
+    bool allThere = MakePrivateFolder(QDir(appPath).filePath(QStringLiteral("legends")));
     QDirIterator it(ResourceRoot, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString resource = it.next();

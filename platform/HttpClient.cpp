@@ -1,12 +1,14 @@
 #include "platform/HttpClient.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QBuffer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -76,20 +78,22 @@ bool HttpClient::Get(QString &text)
 
 bool HttpClient::Get(const FileTarget &file)
 {
-    if (m_busy || !IsAllowedUrl(QUrl(m_url)) || file.Path.isEmpty())
-        return false;
-    // QSaveFile writes a temporary file in the target's folder and renames it over the
-    // target on commit; without a commit the target is never touched.
-    QSaveFile sink(file.Path);
-    if (!sink.open(QIODevice::WriteOnly))
-        return false;
+    if (m_busy || !IsAllowedUrl(QUrl(m_url)) || file.Path.isEmpty()
+        || !QFileInfo(QFileInfo(file.Path).absolutePath()).isDir())
+        return false;   // nowhere to put it: no request
+    // The body (at most SizeLimit bytes) is gathered first and written only when complete: to
+    // a new file beside the target, renamed over it once every byte is on disk. A failed
+    // transfer or a full disk never touches the target.
+    QByteArray body;
+    QBuffer sink(&body);
+    sink.open(QIODevice::WriteOnly);
     QPointer<HttpClient> self(this);
     m_busy = 1;
     const bool ok = transfer(sink, nullptr);
     if (!self)
         return false;
     m_busy = 0;
-    return ok && sink.commit();
+    return ok && WriteFileAtomically(file.Path, body) == QFileDevice::NoError;
 }
 
 bool HttpClient::transfer(QIODevice &sink, QByteArray *charset)
