@@ -5,6 +5,7 @@
 #include "core/RuntimeError.h"
 #include "core/SettingsKeys.h"
 #include "core/WeatherState.h"
+#include "platform/SettingsStore.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ QString LocationKeyPath(int slot)
 
 void SaveLocationKeys()
 {
+    // Stored with one file write: the same result as value by value.
+    SettingsBatch batch;
     ForEachStoredSlot([](int, const QString &key, const LocationProfile &profile) {
         for (const StoredField &field : StoredLocationFields())
             WriteRegistryValue(QStringLiteral("HKCU"), key, QLatin1String(field.name), QStringLiteral("S"),
