@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -32,12 +33,35 @@ QByteArray CharsetOf(const QByteArray &contentType)
     return {};
 }
 
+// The encoding an XML reply names in its declaration (<?xml version="1.0"
+// encoding="windows-1252"?>), empty when the body is no XML or names none.
+QByteArray XmlDeclaredEncoding(const QByteArray &body)
+{
+    if (!body.startsWith("<?xml"))
+        return {};
+    const qsizetype end = body.indexOf("?>");
+    if (end < 0 || end > 1024)
+        return {};
+    static const QRegularExpression encoding(
+        QStringLiteral(R"(\sencoding\s*=\s*["']([A-Za-z][A-Za-z0-9._-]*)["'])"));
+    const QRegularExpressionMatch match = encoding.match(QString::fromLatin1(body.left(end)));
+    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
+}
+
+// A text reply is decoded by the charset its Content-Type names; without one by its byte
+// order mark or an XML reply's own declaration (which must stand first); UTF-8 when nothing
+// names a code the program knows.
 QString DecodeBody(const QByteArray &body, const QByteArray &charset)
 {
-    if (!charset.isEmpty()) {
-        QStringDecoder decoder(charset.constData());
+    const QByteArray named = !charset.isEmpty() ? charset : XmlDeclaredEncoding(body);
+    if (!named.isEmpty()) {
+        QStringDecoder decoder(named.constData());
         if (decoder.isValid())
             return decoder.decode(body);
+    }
+    if (const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(body)) {
+        QStringDecoder decoder(*marked);
+        return decoder.decode(body);
     }
     return QString::fromUtf8(body);
 }
