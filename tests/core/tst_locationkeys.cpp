@@ -127,6 +127,36 @@ private slots:
             QCOMPARE(State().LocationProfiles[0][index], QStringLiteral("v%1").arg(index));
     }
 
+    // Stored fields that become times and map positions are range-checked as they are read.
+    void numbersOutOfRangeLoadEmpty_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("time zone") << int(Profile::TimeZone) << "-6" << "-6";
+        QTest::newRow("half-hour zone") << int(Profile::TimeZone) << "-3.5" << "-3.5";
+        QTest::newRow("time zone huge") << int(Profile::TimeZone) << "1e300" << "";
+        QTest::newRow("time zone past the day") << int(Profile::TimeZone) << "-30" << "";
+        QTest::newRow("daylight flag") << int(Profile::Dst) << "1" << "1";
+        QTest::newRow("daylight flag huge") << int(Profile::Dst) << "7e20" << "";
+        QTest::newRow("latitude") << int(Profile::Latitude) << "41.88" << "41.88";
+        QTest::newRow("latitude past the pole") << int(Profile::Latitude) << "91" << "";
+        QTest::newRow("longitude huge") << int(Profile::Longitude) << "-1e300" << "";
+        QTest::newRow("radar latitude") << int(Profile::NEXRADLatitude) << "1e10" << "";
+        QTest::newRow("radar longitude") << int(Profile::NEXRADLongitude) << "-88.08" << "-88.08";
+        QTest::newRow("other numbers are texts") << int(Profile::MaximumTemperatureThreshold) << " 1e300 " << " 1e300 ";
+    }
+    void numbersOutOfRangeLoadEmpty()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, stored);
+        QFETCH(QString, loaded);
+        QCOMPARE(WriteRegistryValue("HKCU", LocationKeyPath(0), LocationFieldName(field), "S", stored), 0);
+        State().LocationIndexMax = QStringLiteral("0");
+        LoadLocationKeys();
+        QCOMPARE(State().LocationProfiles[0][field], loaded);
+    }
+
     void writesExactlyTheSlotsInUse()
     {
         fillSlots(5);
