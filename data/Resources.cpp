@@ -1,6 +1,7 @@
 #include "data/Resources.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/LaidOutFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -34,6 +35,8 @@ bool WriteResource(const QString &resource, const QString &target)
 bool LayOutResources(const QString &appPath)
 {
     RegisterResources();
+    // The HTML views may show these files, and nothing else.
+    SetLaidOutFolder(appPath);
     bool allThere = MakePrivateFolder(QDir(appPath).filePath(QStringLiteral("legends")));
     QDirIterator it(ResourceRoot, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {

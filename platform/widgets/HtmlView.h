@@ -4,7 +4,9 @@
 // a web address. It runs no scripts and fetches no page resources from the network. A web
 // page is fetched through an HTTP client of the view's own, so it never holds up the
 // program's other clients. A clicked link to an http or https address opens in the user's
-// browser; the view itself never follows a link.
+// browser; the view itself never follows a link. The pictures and style sheets a page names
+// are loaded only from the files the program laid out itself (platform/LaidOutFiles.h), and
+// pictures only within the picture bounds (platform/PictureBounds.h).
 
 #include <QTextBrowser>
 #include <QUrl>
@@ -32,6 +34,10 @@ public:
     bool OpenUrl(const QString &address);
     // The web address shown, empty when the page came as a text or from a file.
     QString Url() const { return m_url; }
+
+protected:
+    // A page's pictures and style sheets: laid-out files only, nothing else.
+    QVariant loadResource(int type, const QUrl &name) override;
 
 private:
     void ShowPage(const QString &html, const QString &filePath, const QString &url);
