@@ -25,12 +25,16 @@ QString LocalPathOf(const QUrl &name, const QString &pageFolder)
 {
     if (name.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0)
         return name.isLocalFile() && name.host().isEmpty() ? name.toLocalFile() : QString();
-    if (!name.scheme().isEmpty() || name.isEmpty() || pageFolder.isEmpty())
+    if (!name.scheme().isEmpty() || name.isEmpty() || !name.host().isEmpty())
         return {};
-    const QString relative = name.path();
-    if (relative.isEmpty() || QDir::isAbsolutePath(relative))
+    // A plain path: absolute as the program's own pages write their icons, or relative to
+    // the page's folder.
+    const QString path = name.path();
+    if (QDir::isAbsolutePath(path))
+        return path;
+    if (path.isEmpty() || pageFolder.isEmpty())
         return {};
-    return QDir(pageFolder).filePath(relative);
+    return QDir(pageFolder).filePath(path);
 }
 
 bool InsideLaidOutFolder(const QString &canonicalPath)

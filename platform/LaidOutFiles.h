@@ -16,7 +16,7 @@ void SetLaidOutFolder(const QString &appPath);
 QString LaidOutFolder();
 
 // The content of the file `name` stands for, when it is a regular file (links resolved) inside
-// one of the laid-out folders and at most 16 MiB: a file: address, or a relative one resolved
-// against `pageFolder` (the folder of the page shown; empty for a page given as text, whose
-// relative names stand for nothing). Nothing for every other address.
+// one of the laid-out folders and at most 16 MiB: a file: address, an absolute path, or a
+// relative one resolved against `pageFolder` (the folder of the page shown; empty for a page
+// given as text, whose relative names stand for nothing). Nothing for every other address.
 std::optional<QByteArray> ReadLaidOutFile(const QUrl &name, const QString &pageFolder);

@@ -92,6 +92,8 @@ private slots:
         const int image = QTextDocument::ImageResource;
         QTest::newRow("frame beside the page") << "frame.gif" << image << true;
         QTest::newRow("icon by file address") << "file://<app>/icons/sun.gif" << image << true;
+        QTest::newRow("icon by path") << "<app>/icons/sun.gif" << image << true;
+        QTest::newRow("other file by path") << "/etc/hostname" << int(QTextDocument::HtmlResource) << false;
         QTest::newRow("background") << "file://<app>/backgrounds/sky.gif" << image << true;
         QTest::newRow("legend through a link inside") << "file://<app>/legends/linked.gif" << image << true;
         QTest::newRow("style sheet") << "file://<app>/styles/skyvane.css" << int(QTextDocument::StyleSheetResource) << true;
