@@ -4,9 +4,9 @@
 #include "core/Numbers.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "platform/AtomicFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -140,15 +140,10 @@ void WriteDataFile()
             text += QLatin1String("\r\n");
         });
 
-        // Written beside the old file and renamed over it only when complete, so a crash or
-        // a full disk leaves the previous cache in place.
-        QSaveFile file(CacheDataFilePath());
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        const QByteArray bytes = AnsiBytes(text);
-        if (file.write(bytes) != bytes.size())
-            return;  // discarded with the unfinished QSaveFile
-        file.commit();
+        // Written beside the old file and renamed over it only once all of it is on disk, so a
+        // crash or a full disk leaves the previous cache in place. It holds the user's places:
+        // private to the user.
+        WriteFileAtomically(CacheDataFilePath(), AnsiBytes(text), FileAccess::Private);
     });
 }
 

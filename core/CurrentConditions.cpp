@@ -64,16 +64,18 @@ bool ApplyCurrentConditions(const XmlDocument &reply, std::span<const int> targe
     int last = -1;
     double perRow = 0;
     GetXmlPairList(reply, QStringLiteral("City"), city, n - 1, perRow, last);
-    // Two elements of each per location, the second of each pair taken.
+    // Two elements of each per location, the second of each pair taken. City and Lt key a
+    // location's entry; the other tags may lack some.
     bool complete = last + 1 >= 2 * n;
     GetXmlPairList(reply, QStringLiteral("State"), state, n - 1, perRow, last);
-    complete = complete && last + 1 >= 2 * n;
 
     std::array<Entries, TagCount> lists;
+    std::array<int, TagCount> counts{};
     for (size_t t = 0; t < TagCount; ++t) {
         GetXmlList(reply, QString::fromLatin1(TagNames[t]), lists[t], last);
-        complete = complete && last + 1 >= n;
+        counts[t] = last + 1;
     }
+    complete = complete && counts[Lt] >= n;
     if (!complete)
         return false;
 
@@ -87,12 +89,12 @@ bool ApplyCurrentConditions(const XmlDocument &reply, std::span<const int> targe
         obs.State = state[i];
         obs.Lt = lists[Lt][i];
         obs.Desc = lists[Desc][i];
-        obs.Icon = ServerIconPath(lists[Ic][i]);
+        obs.Icon = ServerIconPath(lists[Ic][i]);   // empty for a missing entry
         obs.Tf = lists[Tf][i];
         obs.At = lists[At][i];
         obs.Df = lists[Df][i];
         obs.Rh = lists[Rh][i];
-        obs.Wd = GetWindDirection(NumericValue(lists[Wd][i]));
+        obs.Wd = k < counts[Wd] ? GetWindDirection(NumericValue(lists[Wd][i])) : QString();
         obs.Ws = lists[Ws][i];
         obs.Vi = lists[Vi][i];
         obs.Slp = lists[Slp][i];

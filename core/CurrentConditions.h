@@ -4,9 +4,11 @@
 // conditions are asked only for the locations whose held stamp differs from the server's.
 //
 // A current-conditions reply fills the included locations by position: its k-th entry belongs
-// to the k-th included slot. A reply that does not parse or holds fewer entries than the
-// locations asked for is not used at all, so no location is blanked or filled with another's
-// data, and the stamps still differ: the same locations are asked again at the next period.
+// to the k-th included slot. The entries are counted by the tags that key a location's row,
+// "City" (two per location) and "Lt": a reply that does not parse or holds fewer of them than
+// the locations asked for is not used at all, so no location is blanked or filled with
+// another's data, and the stamps still differ: the same locations are asked again at the next
+// period. Another tag the reply lacks for a location leaves that value empty for it.
 
 #include "platform/XmlDocument.h"
 
@@ -22,8 +24,8 @@ void ApplyServerMeta(const XmlDocument &reply);
 std::vector<int> SlotsDueForConditions();
 
 // Fills the records of `targets` from a current-conditions reply and marks them current
-// (ObsTimeLocal = ObsTimeServer). Returns false, changing nothing, when some tag holds fewer
-// entries than there are slots.
+// (ObsTimeLocal = ObsTimeServer). Returns false, changing nothing, when "City" or "Lt" holds
+// fewer entries than there are slots.
 bool ApplyCurrentConditions(const XmlDocument &reply, std::span<const int> targets);
 
 // Fetches the meta reply for every location and applies it. Nothing when no location is set

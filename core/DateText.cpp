@@ -37,7 +37,8 @@ QDateTime ParseDateText(const QString &text)
     const int second = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
     const QString half = m.captured(7).toUpper();
     if (!half.isEmpty()) {
-        if (hour < 1 || hour > 12)
+        // Hour 0 with AM or PM is read as 12 (the program's own hourly query says 0:00:00 AM).
+        if (hour > 12)
             return {};
         hour %= 12;
         if (half == QLatin1String("PM"))

@@ -19,7 +19,8 @@ QDateTime DateValueOf(const QDate &date, const QTime &time = QTime(0, 0));
 
 // Reads "M/D/YYYY h:mm:ss AM". Also read: the date alone (midnight), a time without seconds,
 // a 24-hour time without AM/PM, one- or two-digit fields, two-digit years (20yy), AM/PM in any
-// case. Returns an invalid QDateTime when the text is not such a date.
+// case, hour 0 with AM/PM as 12 ("0:00:00 AM" is midnight). Returns an invalid QDateTime when
+// the text is not such a date.
 QDateTime ParseDateText(const QString &text);
 
 // As ParseDateText, but a text that does not read as a date is a run-time error (RuntimeError).

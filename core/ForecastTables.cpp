@@ -7,6 +7,7 @@
 #include "core/WeatherState.h"
 #include "core/XmlReaders.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -21,22 +22,22 @@ struct TagRead
     Reader read;
 };
 
-// Reads each tag into its own table; returns the element count of the last tag, or -1 when
-// some tag holds fewer elements than there are locations.
+// Reads each tag into its own table; returns the element count of the first tag (Ut, which
+// keys every period), or -1 when it holds fewer elements than there are locations. Another
+// tag with fewer elements leaves the cells it does not reach empty.
 template <size_t N>
 int ReadTables(const XmlDocument &reply, const std::array<TagRead, N> &tags,
                std::array<TextTable, N> &tables, int locations)
 {
-    int count = 0;
-    bool usable = true;
+    int keyCount = 0;
     for (size_t t = 0; t < N; ++t) {
         double colsLast = 0;
         int last = -1;
         tags[t].read(reply, QString::fromLatin1(tags[t].tag), tables[t], locations - 1, colsLast, last);
-        count = last + 1;
-        usable = usable && count >= locations;
+        if (t == 0)
+            keyCount = last + 1;
     }
-    return usable ? count : -1;
+    return keyCount >= locations ? keyCount : -1;
 }
 
 template <size_t N>
@@ -48,16 +49,15 @@ std::array<TextTable, N> EmptyTables(int columns)
 }
 
 // Copies `periods` periods of every location, row k into slot firstSlot + k, through `copy`.
+// Periods past the table's `columns` are left out: every location keeps its own rows.
 void CopyRows(int firstSlot, int locations, int periods, int columns,
               const std::function<void(int slot, int row, int period)> &copy)
 {
     for (int k = 0; k < locations; ++k) {
         const int slot = firstSlot + k;
         CheckIndex(slot, LocationSlots, "forecast table");
-        for (int j = 0; j < periods; ++j) {
-            CheckIndex(j, columns, "forecast periods");
+        for (int j = 0; j < std::min(periods, columns); ++j)
             copy(slot, k, j);
-        }
     }
 }
 
@@ -74,12 +74,12 @@ bool ReadHourlyForecasts(const XmlDocument &reply, int firstSlot, int locations)
         {"Wd", GetXmlWindTable}, {"Ws", GetXmlTable}, {"Rn", GetXmlTable}, {"Sn", GetXmlTable},
     }};
     auto t = EmptyTables<Count>(HourlySlots);
-    const int snCount = ReadTables(reply, tags, t, locations);
-    if (snCount < 0)
+    const int utCount = ReadTables(reply, tags, t, locations);
+    if (utCount < 0)
         return false;
 
     HourlyForecastTable &table = State().HourlyForecasts;
-    CopyRows(firstSlot, locations, snCount / locations, HourlySlots, [&](int slot, int k, int j) {
+    CopyRows(firstSlot, locations, utCount / locations, HourlySlots, [&](int slot, int k, int j) {
         HourlyForecastSlot &p = table[static_cast<size_t>(slot)][static_cast<size_t>(j)];
         p.Ut = t[Ut].at(k, j);
         p.Lt = t[Lt].at(k, j);
@@ -108,12 +108,12 @@ bool ReadExtendedForecasts(const XmlDocument &reply, int firstSlot, int location
         {"Ws", GetXmlTable},
     }};
     auto t = EmptyTables<Count>(ExtendedSlots);
-    const int wsCount = ReadTables(reply, tags, t, locations);
-    if (wsCount < 0)
+    const int utCount = ReadTables(reply, tags, t, locations);
+    if (utCount < 0)
         return false;
 
     ExtendedForecastTable &table = State().ExtendedForecasts;
-    CopyRows(firstSlot, locations, wsCount / locations, ExtendedSlots, [&](int slot, int k, int j) {
+    CopyRows(firstSlot, locations, utCount / locations, ExtendedSlots, [&](int slot, int k, int j) {
         ExtendedForecastSlot &p = table[static_cast<size_t>(slot)][static_cast<size_t>(j)];
         p.Ut = t[Ut].at(k, j);
         p.Desc = t[Desc].at(k, j);

@@ -3,16 +3,17 @@
 // ExtendedForecastTable, and the hour bookkeeping that follows a download.
 //
 // A reply lists the periods of its locations one location after the other: with R locations
-// each takes the whole part of (elements / R) periods. The locations land in the consecutive
-// slots from the first target slot on; periods the reply does not hold keep their values.
+// each takes the whole part of (elements / R) periods, counted by "Ut", the tag that keys a
+// period. The locations land in the consecutive slots from the first target slot on; periods
+// the reply does not hold keep their values, periods past the table's end are left out.
 
 #include "platform/XmlDocument.h"
 
 // Copies an hourly reply for `locations` locations into the slots from `firstSlot` on.
-// Returns false, copying nothing, when the reply holds fewer elements of a tag than there are
-// locations (an empty, failed or unreadable reply). A location with more periods than the
-// table holds is a run-time error (RuntimeError) once its table row is full: the periods
-// copied so far stay, later locations are not copied.
+// Returns false, copying nothing, when the reply holds fewer "Ut" elements than there are
+// locations (an empty, failed or unreadable reply). Another tag the reply lacks, for every
+// location or for some, leaves that value empty where it has no element. A location with
+// more than 67 periods keeps the first 67; the others are ignored.
 bool ReadHourlyForecasts(const XmlDocument &reply, int firstSlot, int locations);
 
 // The same for the extended reply.

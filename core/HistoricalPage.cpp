@@ -11,8 +11,8 @@
 #include "core/WeatherState.h"
 #include "core/WebSite.h"
 #include "core/XmlReaders.h"
+#include "platform/AtomicFile.h"
 
-#include <QSaveFile>
 #include <array>
 
 namespace {
@@ -127,14 +127,10 @@ QString HistoricalPagePath()
 
 bool WriteHistoricalPage(const std::vector<HistoricalRow> &rows)
 {
-    QSaveFile file(HistoricalPagePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray text;
     for (const QString &line : HistoricalPageLines(rows))
         text += line.toUtf8() + "\r\n";
-    file.write(text);
-    return file.commit();
+    return WriteFileAtomically(HistoricalPagePath(), text) == QFileDevice::NoError;
 }
 
 void DownloadHistoricalConditions()

@@ -12,5 +12,6 @@ QString LocationKeyPath(int slot);
 // LocationIndexMax writes nothing; past the last slot the loop ends at the table's end.
 void SaveLocationKeys();
 
-// Reads them back into LocationProfiles; a missing value gives the empty text.
+// Reads them back into LocationProfiles; a missing value gives the empty text, and so does a
+// time zone, daylight flag or coordinate out of its range.
 void LoadLocationKeys();

@@ -1,9 +1,9 @@
 #include "core/RadarImage.h"
 
 #include "platform/GifReader.h"
+#include "platform/PictureBounds.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryFile>
 #include <cstdio>
@@ -68,11 +68,12 @@ bool ConvertRadarImage(const QString &Path)
     if (Path.size() < 3)
         return false;
     // GIFs are read as they are stored (indexes and a colour table); any other picture, or a
-    // GIF that reader does not take, through the general picture reader.
+    // GIF that reader does not take, through the general picture reader. Both refuse a picture
+    // past the bounds before decoding it.
     QImage image = ReadIndexedGif(Path);
     if (image.isNull()) {
-        QImageReader reader(Path);
-        if (!reader.read(&image) || image.isNull())
+        image = ReadBoundedPicture(Path);
+        if (image.isNull())
             return false;
     }
     RecolourRadarImage(image);

@@ -3,6 +3,7 @@
 #include "core/HttpClients.h"
 #include "core/HttpFetch.h"
 #include "core/KillFile.h"
+#include "core/Numbers.h"
 #include "core/ProgramHooks.h"
 #include "core/ProgressWindowState.h"
 #include "core/RuntimeError.h"
@@ -73,6 +74,21 @@ void UpdateNotInstalled(int Mode, const QString &LocalVersion)
     MsgBox(UpdateNotInstalledMessage, MsgBoxButtons::OKOnly, MsgBoxIcon::Exclamation);
 }
 
+// Seconds between server-message downloads. The scheduler counts up to it: a number below 0
+// or past a week (1e300) is no interval and reads as if the table named none, so the held
+// value stays. A text that is no number counts as 0, as an empty one does.
+constexpr double LongestMessageInterval = 7 * 24 * 3600;
+
+void ReadMessageInterval(const XmlDocument &document, QString &interval)
+{
+    QString served;
+    int last = -1;
+    GetXmlText(document, QStringLiteral("messageinterval"), served, last);
+    const double seconds = NumericValue(served);
+    if (last >= 0 && seconds >= 0 && seconds <= LongestMessageInterval)
+        interval = served;
+}
+
 [[noreturn]] void Unreachable()
 {
     MsgBox(UnreachableMessage, MsgBoxButtons::OKOnly, MsgBoxIcon::Critical);
@@ -119,24 +135,29 @@ void LoadHosts(int Mode, const QString &URL, QString &ServerVersion)
         QString text;
         GetXML(URL, text);
         document.loadXML(text);
-        HostsTable &hosts = State().Hosts;
-        int last = -1;
-        GetXmlText(document, QStringLiteral("version"), ServerVersion, last);
-        GetXmlText(document, QStringLiteral("fileserver"), hosts.FileServer, last);
-        GetXmlText(document, QStringLiteral("productserver"), hosts.ProductServer, last);
-        GetXmlText(document, QStringLiteral("userserver"), hosts.UserServer, last);
-        GetXmlText(document, QStringLiteral("messageserver"), hosts.MessageServer, last);
-        GetXmlText(document, QStringLiteral("messageinterval"), hosts.MessageInterval, last);
-        GetXmlText(document, QStringLiteral("forecastserver"), hosts.ForecastServer, last);
-        GetXmlText(document, QStringLiteral("imageserver"), hosts.ImageServer, last);
-        GetXmlText(document, QStringLiteral("updateserver"), hosts.UpdateServer, last);
-        GetXmlText(document, QStringLiteral("helpserver"), hosts.HelpServer, last);
-        GetXmlText(document, QStringLiteral("supportserver"), hosts.SupportServer, last);
-        GetXmlText(document, QStringLiteral("shareserver"), hosts.ShareServer, last);
-        GetXmlText(document, QStringLiteral("signature"), hosts.UpdateSignature, last);
+        ReadHostsTable(document, ServerVersion);
     });
     if (read && Mode == 0 && ServerVersion.isEmpty())
         Unreachable();
+}
+
+void ReadHostsTable(const XmlDocument &document, QString &ServerVersion)
+{
+    HostsTable &hosts = State().Hosts;
+    int last = -1;
+    GetXmlText(document, QStringLiteral("version"), ServerVersion, last);
+    GetXmlText(document, QStringLiteral("fileserver"), hosts.FileServer, last);
+    GetXmlText(document, QStringLiteral("productserver"), hosts.ProductServer, last);
+    GetXmlText(document, QStringLiteral("userserver"), hosts.UserServer, last);
+    GetXmlText(document, QStringLiteral("messageserver"), hosts.MessageServer, last);
+    ReadMessageInterval(document, hosts.MessageInterval);
+    GetXmlText(document, QStringLiteral("forecastserver"), hosts.ForecastServer, last);
+    GetXmlText(document, QStringLiteral("imageserver"), hosts.ImageServer, last);
+    GetXmlText(document, QStringLiteral("updateserver"), hosts.UpdateServer, last);
+    GetXmlText(document, QStringLiteral("helpserver"), hosts.HelpServer, last);
+    GetXmlText(document, QStringLiteral("supportserver"), hosts.SupportServer, last);
+    GetXmlText(document, QStringLiteral("shareserver"), hosts.ShareServer, last);
+    GetXmlText(document, QStringLiteral("signature"), hosts.UpdateSignature, last);
 }
 
 void CheckForUpdate(int Mode, const QString &ServerVersion, const QString &LocalVersion)

@@ -8,6 +8,8 @@
 // is reported, and the program goes on with what it had: the progress window goes and the
 // windows that the download hid come back.
 
+#include "platform/XmlDocument.h"
+
 #include <QString>
 
 inline const QString UnreachableMessage = QStringLiteral(
@@ -27,6 +29,11 @@ void CheckServer(int Mode);
 // Fetches and reads the server table at URL into the program-wide HostsTable; ServerVersion
 // receives its "version".
 void LoadHosts(int Mode, const QString &URL, QString &ServerVersion);
+
+// Reads a server table: "version" into ServerVersion, every server role into HostsTable.
+// A tag the table lacks leaves its field as it was; so does a "messageinterval" below 0 or
+// past a week, which the scheduler could not count to.
+void ReadHostsTable(const XmlDocument &document, QString &ServerVersion);
 
 // The version comparison, the update and the second unreachable test.
 void CheckForUpdate(int Mode, const QString &ServerVersion, const QString &LocalVersion);

@@ -7,10 +7,14 @@
 #include "platform/SettingsStore.h"
 
 #include <QVariant>
+#include <cmath>
+#include <optional>
 
 namespace {
 
 constexpr double TwipsPerPixel = 15.0;
+// A window further off than this is no place on any screen (and no pixel count Qt takes).
+constexpr double FarthestPixel = 32767.0;
 
 QString ReadText(const QString &key, const QString &name, const QString &defaultText)
 {
@@ -41,9 +45,37 @@ QString SetBox(OptionBox box, const QString &stored, const QString &defaultText)
 {
     OptionsStore &options = State().SystemOptions;
     if (EndsSilently([&] { options.setValue(box, ControlNumber(stored)); }))
-        return stored;
+        return QString::number(options.value(box));
     options.setValue(box, ControlNumber(defaultText));
     return defaultText;
+}
+
+// The boxes that opt the user in (the news and update mails with the profile report, the
+// unattended dial): a missing value takes its default, but a stored text the box cannot take
+// is a choice that cannot be read, and it is never taken for a yes.
+QString SetOptInBox(OptionBox box, const QString &stored, const QString &defaultText)
+{
+    return SetBox(box, stored, stored == defaultText ? defaultText : QStringLiteral("0"));
+}
+
+// A stored index or count: its numeric value when that is a whole number from `low` to
+// `high`; anything else (a fraction, 1e300, a negative slot) counts as unreadable.
+std::optional<int> WholeNumberIn(const QString &text, int low, int high)
+{
+    const double value = NumericValue(text);
+    if (value != std::floor(value) || value < low || value > high)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+// A stored window position in twips, as pixels; unreadable when not a number or off every
+// screen.
+std::optional<double> PixelsOf(const QString &twips)
+{
+    double pixels = 0;
+    if (!EndsSilently([&] { pixels = ToNumber(twips) / TwipsPerPixel; }) || std::fabs(pixels) > FarthestPixel)
+        return std::nullopt;
+    return pixels;
 }
 
 void SelectEntry(OptionList list, const QString &stored, const QString &defaultText)
@@ -93,34 +125,45 @@ void ReadSettings()
     const QString top = ReadText(SettingsKeyPath, QStringLiteral("Top"), QString());
     const QString left = ReadText(SettingsKeyPath, QStringLiteral("Left"), QString());
 
-    // A position that is missing or not a number centres the window; the rest is still read.
+    // A position that is missing, not a number or off every screen centres the window; the
+    // rest is still read.
     state.MainWindowPlacement = WindowPlacement{};
-    EndsSilently([&] {
-        if (top.isEmpty() || left.isEmpty())
-            return;
+    const std::optional<double> topPixels = top.isEmpty() ? std::nullopt : PixelsOf(top);
+    const std::optional<double> leftPixels = left.isEmpty() ? std::nullopt : PixelsOf(left);
+    if (topPixels && leftPixels) {
         WindowPlacement placement;
-        placement.Top = ToNumber(top) / TwipsPerPixel;
-        placement.Left = ToNumber(left) / TwipsPerPixel;
+        placement.Top = *topPixels;
+        placement.Left = *leftPixels;
         placement.Centred = false;
         state.MainWindowPlacement = placement;
-    });
+    }
 
     state.HostsURL = ReadText(SettingsKeyPath, QStringLiteral("Hosts"), QString());
     const QString location = ReadText(SettingsKeyPath, QStringLiteral("Location"), QString());
-    state.LocationIndexMax = ReadText(SettingsKeyPath, QStringLiteral("LocationIndexMax"), QString());
+    const QString locationMax = ReadText(SettingsKeyPath, QStringLiteral("LocationIndexMax"), QString());
     const QString tray = ReadText(SettingsKeyPath, QStringLiteral("TrayLocationIndex"), QStringLiteral("0"));
-    state.GMTStartTime = ReadText(SettingsKeyPath, QStringLiteral("GMTStartTime"), state.GMTStartTime);
+    const QString gmtStart = ReadText(SettingsKeyPath, QStringLiteral("GMTStartTime"), state.GMTStartTime);
     state.ModelLocal = ReadText(SettingsKeyPath, QStringLiteral("ModelLocal"), state.ModelLocal);
     state.ModelServer = ReadText(SettingsKeyPath, QStringLiteral("ModelServer"), state.ModelServer);
-    state.StartHourIndex = ReadText(SettingsKeyPath, QStringLiteral("StartHourIndex"), QStringLiteral("0"));
-    state.StopHourIndex = ReadText(SettingsKeyPath, QStringLiteral("StopHourIndex"), QStringLiteral("59"));
+    const QString startHour = ReadText(SettingsKeyPath, QStringLiteral("StartHourIndex"), QStringLiteral("0"));
+    const QString stopHour = ReadText(SettingsKeyPath, QStringLiteral("StopHourIndex"), QStringLiteral("59"));
 
-    // An empty LocationIndexMax stays empty: it is the sign that no location is set up.
+    // Every number becomes an index or a count: one out of range counts as unreadable and
+    // takes its default. An empty LocationIndexMax stays empty: it is the sign that no
+    // location is set up.
+    const std::optional<int> last =
+        locationMax.isEmpty() ? std::nullopt : WholeNumberIn(locationMax, 0, LocationSlots - 1);
+    state.LocationIndexMax = last ? QString::number(*last) : QString();
+    const int lastInUse = last.value_or(LocationSlots - 1);
+    // A current or tray location past the last one in use (a hand edit, an interrupted
+    // removal) becomes the first location.
     if (!location.isEmpty())
-        state.LocationIndex = static_cast<int>(RoundHalfEven(NumericValue(location)));
-    if (!state.LocationIndexMax.isEmpty())
-        state.LocationIndexMax = NumericText(state.LocationIndexMax);
-    state.TrayLocationIndex = static_cast<int>(RoundHalfEven(NumericValue(tray)));
+        state.LocationIndex = WholeNumberIn(location, 0, lastInUse).value_or(0);
+    state.TrayLocationIndex = WholeNumberIn(tray, 0, lastInUse).value_or(0);
+    if (gmtStart.isEmpty() || WholeNumberIn(gmtStart, 0, 23))
+        state.GMTStartTime = gmtStart;
+    state.StartHourIndex = WholeNumberIn(startHour, 0, HourlySlots - 1) ? startHour : QStringLiteral("0");
+    state.StopHourIndex = WholeNumberIn(stopHour, 0, HourlySlots - 1) ? stopHour : QStringLiteral("59");
 }
 
 void ReadOptions()
@@ -147,10 +190,12 @@ void ReadOptions()
     QString nexradUpdate = read("NexradUpdate", QStringLiteral("0"));
     state.AutoConnect = read("AutoConnect", QStringLiteral("1"));
     state.LegendFlag = read("LegendFlag", QStringLiteral("0"));
+    if (!WholeNumberIn(state.LegendFlag, 0, 1))
+        state.LegendFlag = QStringLiteral("0");
 
     options.setText(OptionText::Email1Value, state.EmailAddress);
     options.setText(OptionText::Email2Value, state.EmailAddress);
-    state.EmailOption = SetBox(OptionBox::EmailOptionValue, state.EmailOption, QStringLiteral("1"));
+    state.EmailOption = SetOptInBox(OptionBox::EmailOptionValue, state.EmailOption, QStringLiteral("1"));
     SetBox(OptionBox::ShowTicker, showTicker, QStringLiteral("1"));
     SetBox(OptionBox::TopScreenPosition, topPosition, QStringLiteral("0"));
     SetBox(OptionBox::BottomScreenPosition, bottomPosition, QStringLiteral("1"));
@@ -176,7 +221,7 @@ void ReadOptions()
     SelectEntry(OptionList::CurrentConditionsIndexMax, currentUpdate, QStringLiteral("2"));
     SelectEntry(OptionList::ForecastIndexMax, forecastUpdate, QStringLiteral("11"));
     SelectEntry(OptionList::NexradIndexMax, nexradUpdate, QStringLiteral("0"));
-    state.AutoConnect = SetBox(OptionBox::AutoConnect, state.AutoConnect, QStringLiteral("1"));
+    state.AutoConnect = SetOptInBox(OptionBox::AutoConnect, state.AutoConnect, QStringLiteral("1"));
 }
 
 void WriteSettings()
@@ -239,8 +284,10 @@ void LoadOptionsKey()
     EndsSilently(ReadOptions);
 }
 
+// The values of one key are stored with one file write: the same result as value by value.
 void SaveSettingsKey()
 {
+    SettingsBatch batch;
     EndsSilently(WriteSettings);
 }
 

@@ -13,7 +13,8 @@ int WeatherState::lastSlot() const
 {
     if (!hasLocations())
         return -1;
-    return std::clamp(static_cast<int>(NumericValue(LocationIndexMax)), 0, LocationSlots - 1);
+    // Clamped before the conversion: a number past int's range must not reach it.
+    return static_cast<int>(std::clamp(NumericValue(LocationIndexMax), 0.0, double(LocationSlots - 1)));
 }
 
 void WeatherState::reset()

@@ -1,10 +1,12 @@
 #include "data/Resources.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/LaidOutFiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 // The resource collection lives in a static library, so it must be registered by name.
 static void RegisterResources()
@@ -23,13 +25,9 @@ bool WriteResource(const QString &resource, const QString &target)
     QFile source(resource);
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+    if (!MakePrivateFolder(QFileInfo(target).absolutePath()))
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = source.readAll();
-    return out.write(bytes) == bytes.size() && out.commit();
+    return WriteFileAtomically(target, source.readAll()) == QFileDevice::NoError;
 }
 
 } // namespace
@@ -37,7 +35,9 @@ bool WriteResource(const QString &resource, const QString &target)
 bool LayOutResources(const QString &appPath)
 {
     RegisterResources();
-    bool allThere = QDir().mkpath(QDir(appPath).filePath(QStringLiteral("legends")));
+    // The HTML views may show these files, and nothing else.
+    SetLaidOutFolder(appPath);
+    bool allThere = MakePrivateFolder(QDir(appPath).filePath(QStringLiteral("legends")));
     QDirIterator it(ResourceRoot, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString resource = it.next();

@@ -1,5 +1,7 @@
 #include "platform/GifReader.h"
 
+#include "platform/PictureBounds.h"
+
 #include <QFile>
 #include <cstring>
 #include <gif_lib.h>
@@ -7,8 +9,7 @@
 
 namespace {
 
-// Files larger than this are no radar picture; the HTTP client caps downloads at the same size.
-constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+constexpr qint64 MaxFileSize = PictureBounds::MaxFileBytes;
 
 struct Source
 {
@@ -43,7 +44,8 @@ QImage ReadIndexedGif(const QString &path)
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
         return {};
     const QByteArray bytes = file.readAll();
-    if (!bytes.startsWith("GIF8"))
+    // Canvas, frame sizes and frame count are checked before libgif decodes a pixel.
+    if (!GifWithinBounds(bytes))
         return {};
 
     Source source{&bytes};

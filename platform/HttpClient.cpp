@@ -1,12 +1,15 @@
 #include "platform/HttpClient.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QBuffer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -30,12 +33,35 @@ QByteArray CharsetOf(const QByteArray &contentType)
     return {};
 }
 
+// The encoding an XML reply names in its declaration (<?xml version="1.0"
+// encoding="windows-1252"?>), empty when the body is no XML or names none.
+QByteArray XmlDeclaredEncoding(const QByteArray &body)
+{
+    if (!body.startsWith("<?xml"))
+        return {};
+    const qsizetype end = body.indexOf("?>");
+    if (end < 0 || end > 1024)
+        return {};
+    static const QRegularExpression encoding(
+        QStringLiteral(R"(\sencoding\s*=\s*["']([A-Za-z][A-Za-z0-9._-]*)["'])"));
+    const QRegularExpressionMatch match = encoding.match(QString::fromLatin1(body.left(end)));
+    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
+}
+
+// A text reply is decoded by the charset its Content-Type names; without one by its byte
+// order mark or an XML reply's own declaration (which must stand first); UTF-8 when nothing
+// names a code the program knows.
 QString DecodeBody(const QByteArray &body, const QByteArray &charset)
 {
-    if (!charset.isEmpty()) {
-        QStringDecoder decoder(charset.constData());
+    const QByteArray named = !charset.isEmpty() ? charset : XmlDeclaredEncoding(body);
+    if (!named.isEmpty()) {
+        QStringDecoder decoder(named.constData());
         if (decoder.isValid())
             return decoder.decode(body);
+    }
+    if (const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(body)) {
+        QStringDecoder decoder(*marked);
+        return decoder.decode(body);
     }
     return QString::fromUtf8(body);
 }
@@ -76,20 +102,22 @@ bool HttpClient::Get(QString &text)
 
 bool HttpClient::Get(const FileTarget &file)
 {
-    if (m_busy || !IsAllowedUrl(QUrl(m_url)) || file.Path.isEmpty())
-        return false;
-    // QSaveFile writes a temporary file in the target's folder and renames it over the
-    // target on commit; without a commit the target is never touched.
-    QSaveFile sink(file.Path);
-    if (!sink.open(QIODevice::WriteOnly))
-        return false;
+    if (m_busy || !IsAllowedUrl(QUrl(m_url)) || file.Path.isEmpty()
+        || !QFileInfo(QFileInfo(file.Path).absolutePath()).isDir())
+        return false;   // nowhere to put it: no request
+    // The body (at most SizeLimit bytes) is gathered first and written only when complete: to
+    // a new file beside the target, renamed over it once every byte is on disk. A failed
+    // transfer or a full disk never touches the target.
+    QByteArray body;
+    QBuffer sink(&body);
+    sink.open(QIODevice::WriteOnly);
     QPointer<HttpClient> self(this);
     m_busy = 1;
     const bool ok = transfer(sink, nullptr);
     if (!self)
         return false;
     m_busy = 0;
-    return ok && sink.commit();
+    return ok && WriteFileAtomically(file.Path, body) == QFileDevice::NoError;
 }
 
 bool HttpClient::transfer(QIODevice &sink, QByteArray *charset)

@@ -1,10 +1,10 @@
 #include "platform/IniFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/StoreStatus.h"
 
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 
 namespace {
 
@@ -95,6 +95,7 @@ int StatusOf(QFileDevice::FileError error)
     switch (error) {
     case QFileDevice::NoError: return StoreStatus::Done;
     case QFileDevice::OpenError:
+    case QFileDevice::RenameError:
     case QFileDevice::PermissionsError: return StoreStatus::AccessDenied;
     case QFileDevice::ResourceError: return StoreStatus::DiskFull;
     default: return StoreStatus::WriteFault;
@@ -188,16 +189,11 @@ int writeString(const QString &path, const QString &section, const QString &key,
         lines.append(entry);
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return StatusOf(file.error());
-    for (const QByteArray &line : lines) {
-        file.write(line);
-        file.write(eol);
-    }
-    if (!file.commit())
-        return StatusOf(file.error() == QFileDevice::NoError ? QFileDevice::WriteError : file.error());
-    return StoreStatus::Done;
+    QByteArray written;
+    for (const QByteArray &line : lines)
+        written += line + eol;
+    // The caller's file, not one of the program's own: it keeps its mode.
+    return StatusOf(WriteFileAtomically(path, written, FileAccess::KeepExisting));
 }
 
 } // namespace IniFile

@@ -1,18 +1,21 @@
 #include "platform/SettingsStore.h"
 
-#include <QSettings>
+#include "platform/AtomicFile.h"
+#include "platform/HiveFile.h"
+
+#include <QFile>
 #include <QStandardPaths>
 #include <QStringList>
 #include <array>
-#include <memory>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr std::array<const char *, 6> HiveFileNames{
     "HKCU.ini", "HKLM.ini", "HKU.ini", "HKCR.ini", "HKCC.ini", "HKDD.ini"};
 
-// QSettings uses '/' between groups; a key path uses '\'. A '/' inside one part, or a '\' in a
-// value name, must not become a separator, so those are percent-encoded ('%' first).
+// A key path uses '\' between its parts, the hive file '/'. A '/' inside one part, or a '\' in
+// a value name, must not become a separator, so those are percent-encoded ('%' first).
 QString EscapePart(const QString &part)
 {
     QString escaped = part;
@@ -38,69 +41,114 @@ QString SettingsKey(const QString &keyPath, const QString &name)
     return group.isEmpty() ? valueKey : group + QLatin1Char('/') + valueKey;
 }
 
-int StatusOf(QSettings::Status status)
+int StatusOf(QFileDevice::FileError error)
 {
-    switch (status) {
-    case QSettings::NoError: return StoreStatus::Done;
-    case QSettings::AccessError: return StoreStatus::AccessDenied;
-    case QSettings::FormatError: return StoreStatus::Corrupt;
+    switch (error) {
+    case QFileDevice::NoError: return StoreStatus::Done;
+    case QFileDevice::ResourceError: return StoreStatus::DiskFull;
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError: return StoreStatus::AccessDenied;
+    default: return StoreStatus::WriteFault;
     }
-    return StoreStatus::WriteFault;
 }
 
-// The settings objects a batch writes through, one per hive, created on first use.
-struct BatchState
+// What identifies one version of a file on disk: a rewrite (always a new file, renamed in)
+// or an edit changes at least one of these.
+struct FileStamp
 {
-    int depth = 0;
-    std::array<std::unique_ptr<QSettings>, HiveFileNames.size()> open;
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec changed{};
+
+    static FileStamp of(const QString &path)
+    {
+        FileStamp stamp;
+        struct stat info;
+        if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
+            stamp.exists = true;
+            stamp.device = info.st_dev;
+            stamp.inode = info.st_ino;
+            stamp.size = info.st_size;
+            stamp.changed = info.st_mtim;
+        }
+        return stamp;
+    }
+    bool operator==(const FileStamp &o) const
+    {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size
+            && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
 };
 
-BatchState &Batch()
+// One hive file as last read or written, and the writes a batch still holds for it.
+struct HiveCache
 {
-    static BatchState state;
+    QString path;
+    FileStamp stamp;
+    HiveValues values;
+    bool loaded = false;
+    bool pending = false;   // changed inside a batch, not stored yet
+    int readStatus = StoreStatus::Done;
+};
+
+struct StoreState
+{
+    int batchDepth = 0;
+    int fileReads = 0;
+    std::array<HiveCache, HiveFileNames.size()> hives;
+};
+
+StoreState &Hives()
+{
+    static StoreState state;
     return state;
 }
 
-std::unique_ptr<QSettings> OpenHive(SettingsHive hive)
+// The hive's values, read again only when the file is not the one read last. Writes a batch
+// holds are kept whatever happened to the file meanwhile: the batch's end stores them.
+HiveCache &Current(SettingsHive hive)
 {
-    // QSettings creates the folder when it first writes the file.
-    auto settings = std::make_unique<QSettings>(SettingsStore::hiveFile(hive), QSettings::IniFormat);
-    settings->setFallbacksEnabled(false);
-    return settings;
+    HiveCache &cache = Hives().hives[static_cast<size_t>(hive)];
+    const QString path = SettingsStore::hiveFile(hive);
+    if (cache.pending && cache.path == path)
+        return cache;
+    const FileStamp stamp = FileStamp::of(path);
+    if (cache.loaded && cache.path == path && cache.stamp == stamp)
+        return cache;
+
+    cache = HiveCache{};
+    cache.path = path;
+    cache.stamp = stamp;
+    cache.loaded = true;
+    if (stamp.exists) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            ++Hives().fileReads;
+            cache.values = HiveValues::parse(file.readAll());
+        } else {
+            cache.readStatus = StoreStatus::AccessDenied;
+            cache.loaded = false;   // tried again at the next call
+        }
+    }
+    return cache;
 }
 
-// Runs `use` on the batch's settings object of the hive, or on a fresh one outside a batch.
-// Outside a batch the fresh object is synced so its status is that of the file write.
-template <typename Use>
-int WithHive(SettingsHive hive, bool writes, Use &&use)
+// Stores the hive's values; on failure the file keeps what it had, and so will the next read.
+int StoreHive(HiveCache &cache)
 {
-    BatchState &batch = Batch();
-    if (batch.depth > 0) {
-        auto &open = batch.open[static_cast<size_t>(hive)];
-        if (!open)
-            open = OpenHive(hive);
-        use(*open);
-        return StoreStatus::Done;
+    cache.pending = false;
+    const QString folder = SettingsStore::folder();
+    QFileDevice::FileError error = QFileDevice::OpenError;
+    if (MakePrivateFolder(folder))
+        error = WriteFileAtomically(cache.path, cache.values.serialize(), FileAccess::Private);
+    if (error != QFileDevice::NoError) {
+        cache.loaded = false;
+        return StatusOf(error);
     }
-    const std::unique_ptr<QSettings> settings = OpenHive(hive);
-    use(*settings);
-    if (writes)
-        settings->sync();
-    return StatusOf(settings->status());
-}
-
-// A value as text. QSettings gives a QStringList for an unquoted text with commas that was
-// edited by hand; anything else that is not text does not fit a text value.
-bool TextOf(const QVariant &value, QString &text)
-{
-    if (value.metaType().id() == QMetaType::QStringList) {
-        text = value.toStringList().join(QLatin1String(", "));
-        return true;
-    }
-    if (!value.canConvert<QString>())
-        return false;
-    text = value.toString();
-    return true;
+    cache.stamp = FileStamp::of(cache.path);
+    return StoreStatus::Done;
 }
 
 } // namespace
@@ -120,71 +168,73 @@ QString hiveFile(SettingsHive hive)
 
 int read(SettingsHive hive, const QString &keyPath, const QString &name, QString &text)
 {
-    const QString key = SettingsKey(keyPath, name);
-    bool found = false;
-    bool fits = false;
+    const HiveCache &cache = Current(hive);
+    if (cache.readStatus != StoreStatus::Done)
+        return cache.readStatus;
     QString value;
-    const int status = WithHive(hive, false, [&](QSettings &settings) {
-        const QVariant stored = settings.value(key);
-        found = stored.isValid();
-        fits = found && TextOf(stored, value);
-    });
-    if (!found)
-        return status != StoreStatus::Done ? status : StoreStatus::NotFound;
-    if (!fits)
+    switch (cache.values.value(SettingsKey(keyPath, name), value)) {
+    case HiveValues::Stored::Missing:
+        return StoreStatus::NotFound;
+    case HiveValues::Stored::NotText:
         return StoreStatus::InvalidData;
+    case HiveValues::Stored::Text:
+        break;
+    }
     text = value;
     return StoreStatus::Done;
 }
 
 int write(SettingsHive hive, const QString &keyPath, const QString &name, const QString &text)
 {
-    const QString key = SettingsKey(keyPath, name);
-    return WithHive(hive, true, [&](QSettings &settings) { settings.setValue(key, text); });
+    HiveCache &cache = Current(hive);
+    if (cache.readStatus != StoreStatus::Done)
+        return cache.readStatus;   // never replace a file that could not be read
+    cache.values.setValue(SettingsKey(keyPath, name), text);
+    if (Hives().batchDepth > 0) {
+        cache.pending = true;
+        return StoreStatus::Done;
+    }
+    return StoreHive(cache);
 }
 
 bool keyExists(SettingsHive hive, const QString &keyPath)
 {
     const QString group = GroupOf(keyPath);
-    bool exists = false;
-    WithHive(hive, false, [&](QSettings &settings) {
-        if (group.isEmpty()) {
-            exists = true; // the hive itself
-            return;
-        }
-        settings.beginGroup(group);
-        exists = !settings.childKeys().isEmpty() || !settings.childGroups().isEmpty();
-        settings.endGroup();
-    });
-    return exists;
+    if (group.isEmpty())
+        return true; // the hive itself
+    return Current(hive).values.hasGroup(group);
+}
+
+int fileReads()
+{
+    return Hives().fileReads;
 }
 
 } // namespace SettingsStore
 
 SettingsBatch::SettingsBatch()
 {
-    ++Batch().depth;
+    ++Hives().batchDepth;
 }
 
 SettingsBatch::~SettingsBatch()
 {
     commit();
-    --Batch().depth;
+    --Hives().batchDepth;
 }
 
 int SettingsBatch::commit()
 {
-    BatchState &batch = Batch();
-    if (batch.depth != 1)
+    StoreState &store = Hives();
+    if (store.batchDepth != 1)
         return StoreStatus::Done;
     int status = StoreStatus::Done;
-    for (auto &open : batch.open) {
-        if (!open)
+    for (HiveCache &cache : store.hives) {
+        if (!cache.pending)
             continue;
-        open->sync();
+        const int stored = StoreHive(cache);
         if (status == StoreStatus::Done)
-            status = StatusOf(open->status());
-        open.reset();
+            status = stored;
     }
     return status;
 }

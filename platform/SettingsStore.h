@@ -1,10 +1,14 @@
 #pragma once
 // The program's settings store: named text values under backslash-separated key paths, one
-// INI file per hive in $XDG_CONFIG_HOME/skyvane/ (HKCU.ini, HKLM.ini, ...). Files are written
-// through QSettings, which replaces them atomically, so a crash mid-save keeps the old file.
+// INI file per hive in $XDG_CONFIG_HOME/skyvane/ (HKCU.ini, HKLM.ini, ...; the layout is in
+// platform/HiveFile.h). A file is parsed once and its values kept until the file changes on
+// disk, so a file full of foreign keys costs one parse, not one per value read. Every write
+// replaces the file atomically, only once all of it is on disk: a crash or a full disk keeps
+// the old file, and the failure is reported. The folder is 0700 and the files 0600, since they
+// hold the user's e-mail address and home location.
 //
-// Each call is complete in itself: it reads or writes the file. Inside a SettingsBatch the
-// writes are held and stored together when the batch ends, one file write per hive.
+// Each write outside a SettingsBatch is stored at once. Inside a batch the writes are held
+// and stored together when the batch ends, one file write per hive.
 
 #include "platform/StoreStatus.h"
 
@@ -27,6 +31,10 @@ int read(SettingsHive hive, const QString &keyPath, const QString &name, QString
 int write(SettingsHive hive, const QString &keyPath, const QString &name, const QString &text);
 // True when the key holds at least one value or subkey.
 bool keyExists(SettingsHive hive, const QString &keyPath);
+
+// How many times a hive file has been read and parsed in this process (for the benchmark and
+// the tests of the cache).
+int fileReads();
 
 } // namespace SettingsStore
 

@@ -1,5 +1,7 @@
 #include "player/AppFolder.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -11,7 +13,8 @@ QString DefaultAppPath()
 
 bool PrepareAppFolder(const QString &appPath)
 {
-    return QDir().mkpath(appPath) && QDir().mkpath(QDir(appPath).filePath(QStringLiteral("temp")));
+    // They hold the user's places and downloads: private to the user.
+    return MakePrivateFolder(appPath) && MakePrivateFolder(QDir(appPath).filePath(QStringLiteral("temp")));
 }
 
 QString DataFolderMessage(const QString &appPath)

@@ -6,7 +6,8 @@
 
 QString DefaultAppPath();
 
-// Creates the folder and its temp folder when missing; false when either cannot be made.
+// Creates the folder and its temp folder when missing, both 0700 (tightened when they exist
+// with a looser mode); false when either cannot be made.
 bool PrepareAppFolder(const QString &appPath);
 
 // What the user is told when the folder cannot be made.

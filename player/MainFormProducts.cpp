@@ -17,6 +17,7 @@
 #include "core/TimeListHook.h"
 #include "core/WeatherState.h"
 #include "platform/HttpClient.h"
+#include "platform/PictureBounds.h"
 #include "platform/widgets/DropDownList.h"
 #include "platform/widgets/HtmlView.h"
 #include "platform/widgets/ImageView.h"
@@ -251,10 +252,10 @@ void MainForm::ShowLegend(const QString &File)
         Legend->hide();
         return;
     }
-    QPixmap picture;
-    if (!picture.load(path))
+    const QImage picture = ReadBoundedPicture(path);
+    if (picture.isNull())
         throw RuntimeError(QStringLiteral("missing picture %1").arg(path));
-    Legend->setPixmap(picture);
+    Legend->setPixmap(QPixmap::fromImage(picture));
     Legend->setVisible(NumericValue(State().LegendFlag) == 0);
 }
 

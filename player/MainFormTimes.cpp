@@ -12,6 +12,7 @@
 #include "core/WeatherState.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
+#include "platform/PictureBounds.h"
 #include "platform/widgets/DropDownList.h"
 #include "platform/widgets/HtmlView.h"
 #include "platform/widgets/ImageView.h"
@@ -136,7 +137,7 @@ void MainForm::ShowProductFrame(int k, bool alwaysDownload)
     }
     bool shown = false;
     if (path.right(3) == QLatin1String("gif"))
-        shown = Display1->ImportFromPicture(QImage(path));
+        shown = Display1->ImportFromPicture(ReadBoundedPicture(path));
     else
         shown = Display1->ImportFromFile(path);
     if (!shown)

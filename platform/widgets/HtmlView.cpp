@@ -3,10 +3,14 @@
 #include "platform/HttpClient.h"
 #include "platform/widgets/PageSound.h"
 #include "platform/widgets/ScrollMarquee.h"
+#include "platform/LaidOutFiles.h"
+#include "platform/PictureBounds.h"
 
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QTextDocument>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextFrame>
@@ -105,6 +109,28 @@ bool HtmlView::OpenUrl(const QString &address)
         return false;
     ShowPage(html, QString(), address);
     return true;
+}
+
+QVariant HtmlView::loadResource(int type, const QUrl &name)
+{
+    // What is refused is answered with an empty resource, not with none: for none the document
+    // would read the file (or the data: address) itself.
+    const auto refused = [type]() -> QVariant {
+        if (type != QTextDocument::ImageResource)
+            return QByteArray("");
+        QImage blank(1, 1, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        return blank;
+    };
+    const QString pageFolder = m_filePath.isEmpty() ? QString() : QFileInfo(m_filePath).absolutePath();
+    const std::optional<QByteArray> content = ReadLaidOutFile(name, pageFolder);
+    if (!content)
+        return refused();
+    if (type == QTextDocument::ImageResource) {
+        const QImage picture = ReadBoundedPicture(*content);
+        return picture.isNull() ? refused() : QVariant(picture);
+    }
+    return *content;
 }
 
 void HtmlView::FollowLink(const QUrl &link)

@@ -2,11 +2,14 @@
 // An HTML view for the pages the program builds and the web pages it shows: it takes a whole
 // page as a text, opens a local file (whose relative pictures then resolve beside it) or opens
 // a web address. A page's body topmargin and leftmargin (in pixels) are honoured, and its text
-// is black where the page sets no colour, whatever the palette of the window holding the view. It runs no scripts and fetches no page resources from the network. A web
-// page is fetched through an HTTP client of the view's own, so it never holds up the
-// program's other clients. A clicked link to an http or https address opens in the user's
-// browser; the view itself never follows a link. A page's scroll applet runs as a native
-// marquee and its background sound plays once; nothing of either is downloaded or run.
+// is black where the page sets no colour, whatever the palette of the window holding the view.
+// It runs no scripts and fetches no page resources from the network. A web page is fetched
+// through an HTTP client of the view's own, so it never holds up the program's other clients.
+// A clicked link to an http or https address opens in the user's browser; the view itself
+// never follows a link. The pictures and style sheets a page names are loaded only from the
+// files the program laid out itself (platform/LaidOutFiles.h), and pictures only within the
+// picture bounds (platform/PictureBounds.h). A page's scroll applet runs as a native marquee
+// and its background sound plays once; nothing of either is downloaded or run.
 
 #include <QTextBrowser>
 #include <QUrl>
@@ -36,6 +39,10 @@ public:
     bool OpenUrl(const QString &address);
     // The web address shown, empty when the page came as a text or from a file.
     QString Url() const { return m_url; }
+
+protected:
+    // A page's pictures and style sheets: laid-out files only, nothing else.
+    QVariant loadResource(int type, const QUrl &name) override;
 
 private:
     void ShowPage(const QString &html, const QString &filePath, const QString &url);

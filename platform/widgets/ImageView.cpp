@@ -2,7 +2,8 @@
 
 #include "platform/widgets/MouseCodes.h"
 
-#include <QImageReader>
+#include "platform/PictureBounds.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
@@ -36,9 +37,8 @@ ImageView::ImageView(QWidget *parent) : QAbstractScrollArea(parent)
 
 bool ImageView::ImportFromFile(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = reader.read();
+    // Server pictures: refused past the bounds before anything is decoded.
+    const QImage picture = ReadBoundedPicture(path);
     if (picture.isNull())
         return false;
     ShowPicture(picture);

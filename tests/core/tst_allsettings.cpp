@@ -1,6 +1,7 @@
 #include "core/AllSettings.h"
 #include "core/CacheDataFile.h"
 #include "core/Registry.h"
+#include "core/RuntimeError.h"
 #include "core/SettingsKeys.h"
 #include "core/WeatherState.h"
 
@@ -109,6 +110,32 @@ private slots:
         QCOMPARE(s.CurrentObservations[1].ObsTimeLocal, "stamp 1");
         QCOMPARE(s.HourlyForecasts[2][5].Tf, "72");
         QCOMPARE(s.AlmanacRecords[0].SunSet, "5:10 PM");
+    }
+
+    // A stored current location the list does not hold (a hand edit, an interrupted removal):
+    // loading makes the first location current, so start-up can select it and go on.
+    void currentLocationPastTheListBecomesTheFirst_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::newRow("past the last in use") << "3";
+        QTest::newRow("past the table") << "7";
+        QTest::newRow("negative") << "-1";
+        QTest::newRow("huge") << "1e300";
+    }
+    void currentLocationPastTheListBecomesTheFirst()
+    {
+        QFETCH(QString, location);
+        setUpLocations(2);
+        SaveAllSettings();
+        QCOMPARE(WriteRegistryValue("HKCU", SettingsKeyPath, "Location", "S", location), 0);
+
+        restart();
+        LoadAllSettings();
+        QCOMPARE(State().LocationIndex, 0);
+        QCOMPARE(State().LocationSelection.items(), (QStringList{"Place 0", "Place 1"}));
+        QVERIFY(EndsSilently([] { State().LocationSelection.setListIndex(State().LocationIndex); }));
+        QCOMPARE(State().CurrentObservations[1].ObsTimeLocal, "stamp 1");
+        QVERIFY(QFile::exists(CacheDataFilePath()));
     }
 
     void saveShowsMenusOfTitledSlotsOnly()

@@ -1,6 +1,7 @@
 #include "core/CacheDataFile.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "tests/support/TinyDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -103,6 +105,12 @@ QList<QByteArray> FileLines(const QString &path)
     return lines;
 }
 
+int ModeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
 QStringList DirEntries(const QString &path)
 {
     return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -132,9 +140,59 @@ private slots:
         m_path = m_dir.filePath("skyv.dat");
     }
 
-    void pathIsInAppPath()
+    // The cache is AppPath's skyv.dat: written there whatever the working folder, and read
+    // from there only.
+    void fileLivesInAppPath()
     {
-        QCOMPARE(CacheDataFilePath(), m_dir.path() + "/skyv.dat");
+        QTemporaryDir elsewhere;
+        const QString working = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        FillState(0);
+        WriteDataFile();
+        QDir::setCurrent(working);
+        QCOMPARE(DirEntries(m_dir.path()), QStringList{QStringLiteral("skyv.dat")});
+        QVERIFY(DirEntries(elsewhere.path()).isEmpty());
+
+        // Another AppPath has no cache of its own; the first one is untouched by that.
+        State().reset();
+        State().LocationIndexMax = QStringLiteral("0");
+        State().AppPath = elsewhere.path();
+        ReadDataFile();
+        QCOMPARE(State().CurrentObservations[0].City, QString());
+        State().AppPath = m_dir.path();
+        ReadDataFile();
+        QCOMPARE(State().CurrentObservations[0].City, QStringLiteral("c0.City"));
+    }
+
+    // The cache holds the user's places: only the user may read it, also when an earlier
+    // version left it readable for everyone.
+    void fileIsPrivate()
+    {
+        FillState(0);
+        WriteDataFile();
+        QCOMPARE(ModeOf(m_path), 0600);
+        QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0644) == 0);
+        WriteDataFile();
+        QCOMPARE(ModeOf(m_path), 0600);
+    }
+
+    // A really full disk (a tiny file system filled up): the old cache stays whole.
+    void fullDiskKeepsTheCache()
+    {
+        TinyDisk disk(512);
+        if (!disk.mounted())
+            QSKIP(qPrintable("no tiny disk: " + disk.failure()));
+        State().AppPath = disk.path();
+        FillState(0);
+        WriteDataFile();
+        const QByteArray old = FileBytes(CacheDataFilePath());
+        QCOMPARE(old.count('\n'), LinesPerSlot);
+        QVERIFY(disk.fill());
+
+        State().CurrentObservations[0].City = QStringLiteral("changed");
+        WriteDataFile();
+        QCOMPARE(FileBytes(CacheDataFilePath()), old);
+        QCOMPARE(DirEntries(disk.path()), (QStringList{QStringLiteral("filler"), QStringLiteral("skyv.dat")}));
     }
 
     void writtenLayout_data()

@@ -78,6 +78,7 @@ private slots:
         QTest::newRow("server error") << "status=500";
         QTest::newRow("empty body") << "body=empty";
         QTest::newRow("truncated body") << "body=truncated";
+        QTest::newRow("garbled body with status 200") << "body=garbled";
     }
     void failedFetchKeepsHeldText()
     {
@@ -91,6 +92,29 @@ private slots:
         QCOMPARE(catalogueRequests().size(), 2);
         QCOMPARE(State().SectorListText, QStringLiteral("held sectors"));
         QCOMPARE(State().ProductCatalogueText, QStringLiteral("held products"));
+    }
+
+    // What may come back with status 200 in place of the file.
+    void onlyTheRightFileIsKept_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("catalogue");
+        QTest::addColumn<bool>("sectors");
+        QTest::newRow("catalogue") << "<p><menu>Radar</menu><product>Reflectivity</product></p>" << true << false;
+        QTest::newRow("sector list") << "<s><sector>200</sector><xmin>0</xmin></s>" << false << true;
+        QTest::newRow("error page") << "<html><body>Service Unavailable</body></html>" << false << false;
+        QTest::newRow("not XML") << "products.00z.sys.4 not found" << false << false;
+        QTest::newRow("cut short") << "<p><menu>Radar</menu><product>Reflect" << false << false;
+        QTest::newRow("categories without products") << "<p><menu>Radar</menu></p>" << false << false;
+        QTest::newRow("empty") << "" << false << false;
+    }
+    void onlyTheRightFileIsKept()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, catalogue);
+        QFETCH(bool, sectors);
+        QCOMPARE(ReadsAsProductCatalogue(text), catalogue);
+        QCOMPARE(ReadsAsSectorList(text), sectors);
     }
 
     void noModelRunFetchesNothing()

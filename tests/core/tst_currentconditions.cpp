@@ -177,9 +177,8 @@ private slots:
         QTest::newRow("failed transfer") << QString();
         QTest::newRow("not XML") << "Service Unavailable";
         QTest::newRow("one zip unknown to the server") << CurrentReply({Denver});
-        QString noSlp = CurrentReply({Chicago, Denver});
-        noSlp.replace(QRegularExpression("<Slp>[^<]*</Slp>"), "");
-        QTest::newRow("tag missing") << noSlp;
+        QString noLt = CurrentReply({Chicago}) + CurrentReply({Denver}).remove(QRegularExpression("<Lt>[^<]*</Lt>"));
+        QTest::newRow("no Lt for one location") << "<r>" + noLt + "</r>";
         QString onePair = CurrentReply({Chicago, Denver});
         onePair.replace(QRegularExpression("<station>.*?</station>"), "");
         QTest::newRow("one City per location") << onePair;
@@ -197,6 +196,52 @@ private slots:
             QCOMPARE(State().AlmanacRecords[i].AverageHigh, QString("old high"));
         }
         QCOMPARE(SlotsDueForConditions(), (std::vector<int>{0, 2}));
+    }
+
+    // City and Lt key a location's entry; another tag the reply lacks (for every location or
+    // for the last one) leaves that value empty, and the location is current all the same.
+    void missingOtherTagLeavesItsValueEmpty_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<bool>("forAll");
+        for (const char *tag : {"Slp", "Desc", "Ic", "Wd", "Avg_H", "Vi"}) {
+            QTest::newRow(qPrintable(QString(tag) + " for every location")) << QString(tag) << true;
+            QTest::newRow(qPrintable(QString(tag) + " for the last location")) << QString(tag) << false;
+        }
+    }
+    void missingOtherTagLeavesItsValueEmpty()
+    {
+        QFETCH(QString, tag);
+        QFETCH(bool, forAll);
+        const QRegularExpression element("<" + tag + ">[^<]*</" + tag + ">");
+        QString first = CurrentReply({Chicago});
+        if (forAll)
+            first.remove(element);
+        const QString reply = "<r>" + first + CurrentReply({Denver}).remove(element) + "</r>";
+        SetUpLocations(3);
+        State().CurrentObservations[0].ObsTimeServer = "new 0";
+        State().CurrentObservations[2].ObsTimeServer = "new 2";
+        State().CurrentObservations[2].Slp = "old";
+        State().CurrentObservations[2].Desc = "old";
+        State().CurrentObservations[2].Icon = "old";
+        State().CurrentObservations[2].Wd = "old";
+        State().CurrentObservations[2].Vi = "old";
+
+        QVERIFY(ApplyCurrentConditions(XmlDocument(reply), SlotsDueForConditions()));
+        const auto value = [&](int slot) {
+            const CurrentObservation &o = State().CurrentObservations[slot];
+            return tag == "Slp" ? o.Slp : tag == "Desc" ? o.Desc : tag == "Ic" ? o.Icon : tag == "Wd" ? o.Wd
+                 : tag == "Vi" ? o.Vi : State().AlmanacRecords[slot].AverageHigh;
+        };
+        QCOMPARE(State().CurrentObservations[0].City, QString("Chicago"));
+        QCOMPARE(State().CurrentObservations[2].City, QString("Denver"));
+        QCOMPARE(State().CurrentObservations[2].Tf, QString("tf-80202"));
+        QCOMPARE(value(2), QString());
+        if (forAll)
+            QCOMPARE(value(0), QString());
+        else
+            QVERIFY(!value(0).isEmpty());
+        QVERIFY(SlotsDueForConditions().empty());
     }
 
     void extraElementsAreIgnored()

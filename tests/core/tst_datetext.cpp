@@ -34,6 +34,10 @@ private slots:
         QTest::newRow("24-hour midnight") << "1/5/2026 0:00:00" << At(2026, 1, 5);
         QTest::newRow("surrounding blanks") << "  2/28/2026 9:00:00 AM \n" << At(2026, 2, 28, 9);
         QTest::newRow("leap day") << "2/29/2028 6:00:00 AM" << At(2028, 2, 29, 6);
+        // The form the program itself sends in its hourly query.
+        QTest::newRow("hour 0 AM is midnight") << "1/1/2000 0:00:00 AM" << At(2000, 1, 1);
+        QTest::newRow("hour 0 AM past midnight") << "1/5/2026 0:30:15 AM" << At(2026, 1, 5, 0, 30, 15);
+        QTest::newRow("hour 0 PM is noon") << "1/5/2026 0:30:00 PM" << At(2026, 1, 5, 12, 30);
     }
     void parse()
     {
@@ -54,7 +58,6 @@ private slots:
         QTest::newRow("no leap day") << "2/29/2026";
         QTest::newRow("three-digit year") << "1/5/202 3:00:00 PM";
         QTest::newRow("hour 13 PM") << "1/5/2026 13:00:00 PM";
-        QTest::newRow("hour 0 AM") << "1/5/2026 0:00:00 AM";
         QTest::newRow("hour 24") << "1/5/2026 24:00:00";
         QTest::newRow("minute 60") << "1/5/2026 3:60:00 PM";
         QTest::newRow("second 60") << "1/5/2026 3:00:60 PM";

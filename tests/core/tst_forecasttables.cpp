@@ -94,11 +94,70 @@ private slots:
         QCOMPARE(State().HourlyForecasts[0][66].Tf, QString("old"));
     }
 
-    void longReplyStopsAtTheTableEnd()
+    // More periods than a table holds: the surplus is left out, every location keeps its rows.
+    void surplusPeriodsAreIgnored()
     {
-        QVERIFY_THROWS_EXCEPTION(RuntimeError, ReadHourlyForecasts(XmlDocument(HourlyReply({"a", "b"}, 70)), 0, 2));
+        QVERIFY(ReadHourlyForecasts(XmlDocument(HourlyReply({"a", "b", "c"}, 70)), 1, 3));
+        for (int slot = 1; slot <= 3; ++slot) {
+            const QString zip(QChar('a' + slot - 1));
+            QCOMPARE(State().HourlyForecasts[slot][0].Tf, "tf " + zip + "/0");
+            QCOMPARE(State().HourlyForecasts[slot][66].Tf, "tf " + zip + "/66");
+            QCOMPARE(State().HourlyForecasts[slot][66].Wd, QString("  E"));
+        }
+        QCOMPARE(State().HourlyForecasts[0][0].Tf, QString("old"));
+        QCOMPARE(State().HourlyForecasts[4][0].Tf, QString("old"));
+
+        QVERIFY(ReadExtendedForecasts(XmlDocument(ExtendedReply({"a", "b"}, 30)), 0, 2));
+        QCOMPARE(State().ExtendedForecasts[0][24].Th, QString("th a/24"));
+        QCOMPARE(State().ExtendedForecasts[1][0].Th, QString("th b/0"));
+        QCOMPARE(State().ExtendedForecasts[1][24].Th, QString("th b/24"));
+    }
+
+    // Ut keys a location's periods; another tag the reply lacks (for every location or for
+    // some) leaves that value empty and takes nothing else with it.
+    void missingOtherTagLeavesItsValueEmpty_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<bool>("forAll");
+        for (const char *tag : {"Sn", "Lt", "Ic", "Wd", "Desc"}) {
+            QTest::newRow(qPrintable(QString(tag) + " for every location")) << QString(tag) << true;
+            QTest::newRow(qPrintable(QString(tag) + " for the last location")) << QString(tag) << false;
+        }
+    }
+    void missingOtherTagLeavesItsValueEmpty()
+    {
+        QFETCH(QString, tag);
+        QFETCH(bool, forAll);
+        const QRegularExpression element("<" + tag + ">[^<]*</" + tag + ">");
+        QString reply = HourlyReply({"a"}, 67);
+        QString last = HourlyReply({"b"}, 67);
+        if (forAll)
+            reply.remove(element);
+        last.remove(element);
+        reply = reply.chopped(QString("</forecast>").size()) + last.mid(QString("<forecast>").size());
+
+        QVERIFY(ReadHourlyForecasts(XmlDocument(reply), 0, 2));
+        const auto value = [&](const HourlyForecastSlot &p) {
+            return tag == "Sn" ? p.Sn : tag == "Lt" ? p.Lt : tag == "Ic" ? p.Icon : tag == "Wd" ? p.Wd : p.Desc;
+        };
+        // Both locations keep their own periods.
         QCOMPARE(State().HourlyForecasts[0][66].Tf, QString("tf a/66"));
-        QCOMPARE(State().HourlyForecasts[1][0].Tf, QString("old"));
+        QCOMPARE(State().HourlyForecasts[1][0].Tf, QString("tf b/0"));
+        QCOMPARE(State().HourlyForecasts[1][66].Tf, QString("tf b/66"));
+        QCOMPARE(value(State().HourlyForecasts[1][66]), QString());
+        if (forAll)
+            QCOMPARE(value(State().HourlyForecasts[0][0]), QString());
+        else
+            QVERIFY(!value(State().HourlyForecasts[0][0]).isEmpty());
+    }
+
+    void missingExtendedTagLeavesItsValueEmpty()
+    {
+        QString reply = ExtendedReply({"a", "b"}, 25);
+        reply.remove(QRegularExpression("<Ws>[^<]*</Ws>"));
+        QVERIFY(ReadExtendedForecasts(XmlDocument(reply), 0, 2));
+        QCOMPARE(State().ExtendedForecasts[1][24].Th, QString("th b/24"));
+        QCOMPARE(State().ExtendedForecasts[1][24].Ws, QString());
     }
 
     void unusableReplyCopiesNothing_data()
@@ -108,9 +167,9 @@ private slots:
         QTest::newRow("failed transfer") << QString() << 1;
         QTest::newRow("not XML") << "<forecast><Ut>" << 1;
         QTest::newRow("fewer entries than locations") << HourlyReply({"a"}, 1) << 2;
-        QString noSn = HourlyReply({"a"}, 5);
-        noSn.replace(QRegularExpression("<Sn>[^<]*</Sn>"), "");
-        QTest::newRow("a tag missing") << noSn << 1;
+        QString noUt = HourlyReply({"a"}, 5);
+        noUt.replace(QRegularExpression("<Ut>[^<]*</Ut>"), "");
+        QTest::newRow("no Ut") << noUt << 1;
     }
     void unusableReplyCopiesNothing()
     {

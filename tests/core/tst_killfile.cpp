@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,10 +81,37 @@ private slots:
         QVERIFY(!hidden.exists());
     }
 
-    void emptyPathIsIgnored()
+    // A path that names no file deletes nothing: not the files of the working folder, not a
+    // folder's content.
+    void pathNamingNoFileDeletesNothing_data()
     {
-        KillFile(QString());
-        KillFile(QStringLiteral("/"));
+        QTest::addColumn<QString>("path");   // "<dir>" stands for the test folder
+        QTest::newRow("empty") << "";
+        QTest::newRow("root") << "/";
+        QTest::newRow("a folder") << "<dir>";
+        QTest::newRow("a folder with its slash") << "<dir>/";
+        QTest::newRow("working folder") << ".";
+    }
+    void pathNamingNoFileDeletesNothing()
+    {
+        QFETCH(QString, path);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QStringList names{"skyv.dat", "nexr.ABC.0612.png", "a"};
+        for (const QString &name : names) {
+            QFile file(root.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QString working = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(root.path()));
+        KillFile(path.replace("<dir>", root.path()));
+        QDir::setCurrent(working);
+        QStringList left = QDir(root.path()).entryList(QDir::Files);
+        left.sort();
+        QStringList expected = names;
+        expected.sort();
+        QCOMPARE(left, expected);
+        QVERIFY(QFileInfo(root.path()).isDir());
     }
 };
 

@@ -155,6 +155,33 @@ private slots:
         QVERIFY(QFile::exists(cacheFile()));
     }
 
+    // The message interval becomes the scheduler's period in seconds: a number it could not
+    // count to reads as if the table named none, and the held interval stays.
+    void messageIntervalIsRangeChecked_data()
+    {
+        QTest::addColumn<QString>("served");   // "-" for no element
+        QTest::addColumn<QString>("held");
+        QTest::newRow("plain") << "900" << "900";
+        QTest::newRow("zero") << "0" << "0";
+        QTest::newRow("a week") << "604800" << "604800";
+        QTest::newRow("past a week") << "604801" << "300";
+        QTest::newRow("huge") << "1e300" << "300";
+        QTest::newRow("negative") << "-30" << "300";
+        QTest::newRow("no number counts as 0") << "soon" << "soon";
+        QTest::newRow("missing") << "-" << "300";
+    }
+    void messageIntervalIsRangeChecked()
+    {
+        QFETCH(QString, served);
+        QFETCH(QString, held);
+        State().Hosts.MessageInterval = "300";
+        const QString element = served == "-" ? QString() : "<messageinterval>" + served + "</messageinterval>";
+        QString version;
+        ReadHostsTable(XmlDocument("<hosts><version>1.20.00</version>" + element + "</hosts>"), version);
+        QCOMPARE(version, QStringLiteral("1.20.00"));
+        QCOMPARE(State().Hosts.MessageInterval, held);
+    }
+
     // At start-up, no usable table: the unreachable message, then the end.
     void startupWithoutTableEnds_data()
     {

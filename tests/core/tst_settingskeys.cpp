@@ -1,7 +1,9 @@
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
 #include "core/WeatherState.h"
+#include "platform/SettingsStore.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -297,8 +299,9 @@ private slots:
 
         const auto box = [](OptionBox b) { return options().value(b); };
         const auto index = [](OptionList l) { return options().listIndex(l); };
-        QCOMPARE(box(OptionBox::EmailOptionValue), name == "EmailOption" ? 1 : 0);
-        QCOMPARE(State().EmailOption, name == "EmailOption" ? "1" : "0");
+        // An unreadable opt-in never becomes a yes (unreadableOptInNeverOptsIn).
+        QCOMPARE(box(OptionBox::EmailOptionValue), 0);
+        QCOMPARE(State().EmailOption, "0");
         QCOMPARE(box(OptionBox::ShowTicker), name == "ShowTicker" ? 1 : 0);
         // The default clear top box beside a stored clear bottom box leaves both clear.
         QCOMPARE(positions(), name == "TopScreenPosition" ? (Triple{0, 0, 0}) : (Triple{1, 0, 0}));
@@ -308,9 +311,209 @@ private slots:
         QCOMPARE(index(OptionList::CurrentConditionsIndexMax), name == "CurrentConditionsUpdate" ? 2 : 5);
         QCOMPARE(index(OptionList::ForecastIndexMax), name == "ForecastUpdate" ? 11 : 1);
         QCOMPARE(index(OptionList::NexradIndexMax), 10);
-        QCOMPARE(box(OptionBox::AutoConnect), name == "AutoConnect" ? 1 : 0);
-        QCOMPARE(State().AutoConnect, name == "AutoConnect" ? "1" : "0");
+        QCOMPARE(box(OptionBox::AutoConnect), 0);
+        QCOMPARE(State().AutoConnect, "0");
         QCOMPARE(State().LegendFlag, "1");
+    }
+
+    // The e-mail option goes out with the profile report and the auto-connect option dials
+    // without asking: a stored value that cannot be read is never taken for a yes. Only a
+    // missing one takes the default.
+    void unreadableOptInNeverOptsIn_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<OptionBox>("box");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("checked");
+        for (const auto &[name, box] : {std::pair{"EmailOption", OptionBox::EmailOptionValue},
+                                        std::pair{"AutoConnect", OptionBox::AutoConnect}}) {
+            const QByteArray n(name);
+            QTest::newRow((n + " missing").constData()) << QString(name) << box << QString("<missing>") << 1;
+            QTest::newRow((n + " yes").constData()) << QString(name) << box << QString("1") << 1;
+            QTest::newRow((n + " no").constData()) << QString(name) << box << QString("0") << 0;
+            QTest::newRow((n + " word").constData()) << QString(name) << box << QString("yes") << 0;
+            QTest::newRow((n + " huge").constData()) << QString(name) << box << QString("1e300") << 0;
+            QTest::newRow((n + " two").constData()) << QString(name) << box << QString("2") << 0;
+            QTest::newRow((n + " negative").constData()) << QString(name) << box << QString("-5") << 0;
+            QTest::newRow((n + " blank").constData()) << QString(name) << box << QString(" ") << 0;
+        }
+    }
+    void unreadableOptInNeverOptsIn()
+    {
+        QFETCH(QString, name);
+        QFETCH(OptionBox, box);
+        QFETCH(QString, stored);
+        QFETCH(int, checked);
+        if (stored != "<missing>")
+            storeOption(name, stored);
+        LoadOptionsKey();
+        QCOMPARE(options().value(box), checked);
+        QCOMPARE(name == "EmailOption" ? State().EmailOption : State().AutoConnect, QString::number(checked));
+    }
+
+    // Numbers of the Settings key become indexes and counts: out of range they count as
+    // unreadable and take their defaults, so a hand edit or an interrupted removal never
+    // makes the program index past its tables.
+    void storedNumbersAreRangeChecked_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("locationIndex");
+        QTest::addColumn<QString>("locationIndexMax");
+        QTest::addColumn<int>("trayIndex");
+        // Stored beside them: Location 1, LocationIndexMax 2, TrayLocationIndex 2.
+        QTest::newRow("Location past the last in use") << "Location" << "3" << 0 << "2" << 2;
+        QTest::newRow("Location past the table") << "Location" << "7" << 0 << "2" << 2;
+        QTest::newRow("Location negative") << "Location" << "-1" << 0 << "2" << 2;
+        QTest::newRow("Location huge") << "Location" << "1e300" << 0 << "2" << 2;
+        QTest::newRow("Location fraction") << "Location" << "1.5" << 0 << "2" << 2;
+        QTest::newRow("Location last in use") << "Location" << "2" << 2 << "2" << 2;
+        QTest::newRow("LocationIndexMax huge") << "LocationIndexMax" << "1e300" << 1 << "" << 2;
+        QTest::newRow("LocationIndexMax past the table") << "LocationIndexMax" << "5" << 1 << "" << 2;
+        QTest::newRow("LocationIndexMax negative") << "LocationIndexMax" << "-1" << 1 << "" << 2;
+        QTest::newRow("LocationIndexMax below Location") << "LocationIndexMax" << "0" << 0 << "0" << 0;
+        QTest::newRow("TrayLocationIndex past the table") << "TrayLocationIndex" << "9" << 1 << "2" << 0;
+        QTest::newRow("TrayLocationIndex huge") << "TrayLocationIndex" << "-1e300" << 1 << "2" << 0;
+        QTest::newRow("TrayLocationIndex past the last in use") << "TrayLocationIndex" << "3" << 1 << "2" << 0;
+    }
+    void storedNumbersAreRangeChecked()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, stored);
+        QFETCH(int, locationIndex);
+        QFETCH(QString, locationIndexMax);
+        QFETCH(int, trayIndex);
+        storeSetting("Location", "1");
+        storeSetting("LocationIndexMax", "2");
+        storeSetting("TrayLocationIndex", "2");
+        storeSetting(name, stored);
+        LoadSettingsKey();
+        QCOMPARE(State().LocationIndex, locationIndex);
+        QCOMPARE(State().LocationIndexMax, locationIndexMax);
+        QCOMPARE(State().TrayLocationIndex, trayIndex);
+    }
+
+    void storedHoursAndPlaceAreRangeChecked_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("loaded");   // "centred" for the window place
+        QTest::newRow("StartHourIndex huge") << "StartHourIndex" << "1e300" << "0";
+        QTest::newRow("StartHourIndex past the hours") << "StartHourIndex" << "67" << "0";
+        QTest::newRow("StartHourIndex good") << "StartHourIndex" << "6" << "6";
+        QTest::newRow("StopHourIndex negative") << "StopHourIndex" << "-2" << "59";
+        QTest::newRow("StopHourIndex good") << "StopHourIndex" << "65" << "65";
+        QTest::newRow("GMTStartTime past the day") << "GMTStartTime" << "24" << "held";
+        QTest::newRow("GMTStartTime huge") << "GMTStartTime" << "1e300" << "held";
+        QTest::newRow("GMTStartTime good") << "GMTStartTime" << "19" << "19";
+        QTest::newRow("Top huge") << "Top" << "1e300" << "centred";
+        QTest::newRow("Top off every screen") << "Top" << "-600000" << "centred";
+        QTest::newRow("Left huge") << "Left" << "-1e300" << "centred";
+        QTest::newRow("LegendFlag huge") << "LegendFlag" << "1e300" << "0";
+        QTest::newRow("LegendFlag hidden") << "LegendFlag" << "1" << "1";
+    }
+    void storedHoursAndPlaceAreRangeChecked()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, stored);
+        QFETCH(QString, loaded);
+        State().GMTStartTime = "held";
+        storeSetting("Top", "1500");
+        storeSetting("Left", "3000");
+        if (name == "LegendFlag")
+            storeOption(name, stored);
+        else
+            storeSetting(name, stored);
+        LoadSettingsKey();
+        LoadOptionsKey();
+        const WeatherState &s = State();
+        if (name == "StartHourIndex")
+            QCOMPARE(s.StartHourIndex, loaded);
+        else if (name == "StopHourIndex")
+            QCOMPARE(s.StopHourIndex, loaded);
+        else if (name == "GMTStartTime")
+            QCOMPARE(s.GMTStartTime, loaded);
+        else if (name == "LegendFlag")
+            QCOMPARE(s.LegendFlag, loaded);
+        else
+            QCOMPARE(s.MainWindowPlacement.Centred, true);
+    }
+
+    // The names under which each value is stored, written out here from the Settings and
+    // Options tables (not taken from the program), so a misspelt name shows.
+    void valuesAreStoredUnderTheirNames()
+    {
+        const QStringList settingsNames{"Top", "Left", "Hosts", "Location", "LocationIndexMax",
+                                        "TrayLocationIndex", "GMTStartTime", "ModelLocal",
+                                        "ModelServer", "StartHourIndex", "StopHourIndex"};
+        const QStringList optionsNames{"EmailAddress", "EmailOption", "ShowTicker", "TopScreenPosition",
+                                       "BottomScreenPosition", "AlwaysOnTop", "ShowCurrentConditions",
+                                       "ShowHourlyForecast", "Show3DayForecast", "ShowAlmanac",
+                                       "NWSUpdate", "CurrentConditionsUpdate", "ForecastUpdate",
+                                       "NexradUpdate", "AutoConnect", "LegendFlag"};
+        // Saving writes exactly these names, and nothing else.
+        State().MainWindowPlacement = WindowPlacement{false, 10, 20};
+        State().LocationIndexMax = "1";
+        SaveSettingsKey();
+        SaveOptionsKey();
+        QSettings file(SettingsStore::hiveFile(SettingsHive::CurrentUser), QSettings::IniFormat);
+        file.beginGroup("Software/Quarrow/Skyvane/Settings");
+        QStringList saved = file.childKeys();
+        file.endGroup();
+        file.beginGroup("Software/Quarrow/Skyvane/Options");
+        QStringList savedOptions = file.childKeys();
+        file.endGroup();
+        QStringList expected = settingsNames;
+        QStringList expectedOptions = optionsNames;
+        for (QStringList *list : {&saved, &savedOptions, &expected, &expectedOptions})
+            list->sort();
+        QCOMPARE(saved, expected);
+        QCOMPARE(savedOptions, expectedOptions);
+
+        // Loading reads each from its own name.
+        init();
+        const QList<std::pair<QString, QString>> settings{
+            {"Top", "150"}, {"Left", "300"}, {"Hosts", "http://h/hosts.xml"}, {"Location", "3"},
+            {"LocationIndexMax", "4"}, {"TrayLocationIndex", "2"}, {"GMTStartTime", "7"},
+            {"ModelLocal", "local run"}, {"ModelServer", "server run"}, {"StartHourIndex", "6"},
+            {"StopHourIndex", "65"}};
+        for (const auto &[name, value] : settings)
+            storeSetting(name, value);
+        const QList<std::pair<QString, QString>> stored{
+            {"EmailAddress", "a@b.org"}, {"EmailOption", "0"}, {"ShowTicker", "0"}, {"TopScreenPosition", "1"},
+            {"BottomScreenPosition", "0"}, {"AlwaysOnTop", "0"}, {"ShowCurrentConditions", "0"},
+            {"ShowHourlyForecast", "0"}, {"Show3DayForecast", "0"}, {"ShowAlmanac", "0"}, {"NWSUpdate", "4"},
+            {"CurrentConditionsUpdate", "5"}, {"ForecastUpdate", "6"}, {"NexradUpdate", "7"},
+            {"AutoConnect", "0"}, {"LegendFlag", "1"}};
+        for (const auto &[name, value] : stored)
+            storeOption(name, value);
+        LoadSettingsKey();
+        LoadOptionsKey();
+        const WeatherState &s = State();
+        QCOMPARE(s.MainWindowPlacement.Top, 10.0);
+        QCOMPARE(s.MainWindowPlacement.Left, 20.0);
+        QCOMPARE(s.HostsURL, "http://h/hosts.xml");
+        QCOMPARE(s.LocationIndex, 3);
+        QCOMPARE(s.LocationIndexMax, "4");
+        QCOMPARE(s.TrayLocationIndex, 2);
+        QCOMPARE(s.GMTStartTime, "7");
+        QCOMPARE(s.ModelLocal, "local run");
+        QCOMPARE(s.ModelServer, "server run");
+        QCOMPARE(s.StartHourIndex, "6");
+        QCOMPARE(s.StopHourIndex, "65");
+        QCOMPARE(s.EmailAddress, "a@b.org");
+        QCOMPARE(s.EmailOption, "0");
+        for (OptionBox box : {OptionBox::EmailOptionValue, OptionBox::ShowTicker, OptionBox::AlwaysOnTop,
+                              OptionBox::ShowCurrentConditions, OptionBox::ShowHourlyForecast,
+                              OptionBox::Show3DayForecast, OptionBox::ShowAlmanac, OptionBox::AutoConnect})
+            QCOMPARE(options().value(box), 0);
+        QCOMPARE(positions(), (Triple{1, 0, 0}));
+        QCOMPARE(options().listIndex(OptionList::NWSIndexMax), 4);
+        QCOMPARE(options().listIndex(OptionList::CurrentConditionsIndexMax), 5);
+        QCOMPARE(options().listIndex(OptionList::ForecastIndexMax), 6);
+        QCOMPARE(options().listIndex(OptionList::NexradIndexMax), 7);
+        QCOMPARE(s.AutoConnect, "0");
+        QCOMPARE(s.LegendFlag, "1");
     }
 
     void positionRulesRunDuringLoad_data()

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,11 +85,29 @@ private slots:
         QCOMPARE(ListTempFiles(), QStringList{"a.png"});
     }
 
+    // Without a temp folder the purge does nothing: it neither makes the folder nor deletes
+    // the old files beside it in AppPath.
     void missingFolderIsQuiet()
     {
         QDir(TempFolderPath()).removeRecursively();
+        QFile cache(m_root.filePath("skyv.dat"));
+        QVERIFY(cache.open(QIODevice::WriteOnly));
+        cache.write("x");
+        cache.flush();
+        QVERIFY(cache.setFileTime(Now.addSecs(-2000 * 60), QFileDevice::FileModificationTime));
+        cache.close();
         PurgeTempFiles();
-        QVERIFY(ListTempFiles().isEmpty());
+        QVERIFY(!QFileInfo::exists(TempFolderPath()));
+        QVERIFY(cache.exists());
+
+        // A plain file where the folder should be is left alone too.
+        QFile blocker(TempFolderPath());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        QVERIFY(blocker.setFileTime(Now.addSecs(-2000 * 60), QFileDevice::FileModificationTime));
+        blocker.close();
+        PurgeTempFiles();
+        QVERIFY(blocker.exists());
+        QVERIFY(cache.exists());
     }
 
     void listingIsSortedByName()

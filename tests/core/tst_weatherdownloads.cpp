@@ -7,6 +7,7 @@
 #include "core/ForecastDownload.h"
 #include "core/ForecastTables.h"
 #include "core/HistoricalPage.h"
+#include "core/HttpClients.h"
 #include "core/NexradDownload.h"
 #include "core/RadarFrames.h"
 #include "core/TempFolder.h"
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <memory>
 
@@ -273,6 +275,72 @@ private slots:
         QCOMPARE(State().HourlyForecasts[0][0].Tf, QString("held"));
         // The next period tries again.
         DownloadForecasts(0);
+        QCOMPARE(State().ModelLocal, State().ModelServer);
+    }
+
+    // While the text client carries another transfer, the meta and current-conditions
+    // requests are skipped: nothing is asked, nothing changes, and the locations stay due.
+    void busyTextClientSkipsMetaAndConditions()
+    {
+        const QString slowPath = "/skyvane/products/sectors.00z.sys";
+        QVERIFY(m_server.control("/_control/fault?path=" + slowPath + "&delay=800"));
+        const QStringList before = Tables(State());
+        QStringList duringLog;
+        QTimer::singleShot(150, this, [&] {
+            QVERIFY(HttpClients().Http->Busy() != 0);
+            GetServerMeta();
+            State().CurrentObservations[1].ObsTimeServer = "newer";
+            DownloadCurrentConditions();
+            State().CurrentObservations[1].ObsTimeServer.clear();
+            duringLog = m_server.requestLog();
+        });
+        QString slow;
+        HttpClient &http = *HttpClients().Http;
+        http.setURL(m_server.baseUrl() + slowPath);
+        QVERIFY(http.Get(slow));
+        QCOMPARE(takeLog(), QStringList{slowPath});
+        QCOMPARE(duringLog, QStringList{slowPath});
+        QCOMPARE(Tables(State()), before);
+
+        // Free again: both go through.
+        GetServerMeta();
+        DownloadCurrentConditions();
+        QCOMPARE(takeLog(), (QStringList{Page + "?pc=10001&pc=60601&pc=85004&t=xml&d=meta",
+                                         Page + "?pc=10001&pc=60601&pc=85004&t=xml&d=current"}));
+    }
+
+    // The text client is taken by another transfer between the hourly and the extended
+    // request: the hourly tables stay, the extended request is skipped and the model run
+    // stays due, so the next period fetches both again.
+    void busyTextClientBetweenTheForecastRequests()
+    {
+        GetServerMeta();
+        takeLog();
+        const QString slowPath = "/skyvane/products/sectors.00z.sys";
+        QVERIFY(m_server.control("/_control/fault?path=" + slowPath + "&delay=1500"));
+        QVERIFY(m_server.control("/_control/fault?path=" + Page + "&delay=500&times=1"));
+
+        // `other` carries a slow transfer that started before the forecasts; while the hourly
+        // request waits, the program's text client becomes that busy one.
+        HttpClient other;
+        const QPointer<HttpClient> http = HttpClients().Http;
+        QTimer::singleShot(100, this, [&] {
+            QTimer::singleShot(200, this, [&] { HttpClients().Http = &other; });
+            DownloadForecasts(0);
+        });
+        other.setURL(m_server.baseUrl() + slowPath);
+        QString slow;
+        QVERIFY(other.Get(slow));
+        HttpClients().Http = http;
+
+        QCOMPARE(takeLog(), (QStringList{slowPath, Page + "?pc=10001&pc=60601&pc=85004" + HourlyRange}));
+        QVERIFY(!State().HourlyForecasts[2][66].Tf.isEmpty());
+        QVERIFY(State().ExtendedForecasts[0][0].Th.isEmpty());
+        QVERIFY(State().ModelLocal != State().ModelServer);
+
+        DownloadForecasts(0);
+        QCOMPARE(takeLog(), (QStringList{Page + "?pc=10001&pc=60601&pc=85004" + HourlyRange,
+                                         Page + "?pc=10001&pc=60601&pc=85004&t=xml&fcsttype=extended"}));
         QCOMPARE(State().ModelLocal, State().ModelServer);
     }
 

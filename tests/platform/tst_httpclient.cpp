@@ -75,6 +75,21 @@ private:
             send(socket, head("200 OK", text.size()) + text);
         } else if (path == "/latin1") {
             send(socket, head("200 OK", 4, "text/xml; charset=windows-1252") + "caf\xe9");
+        } else if (path.startsWith("/xml-")) {
+            // XML replies without a charset in their Content-Type: the declaration decides.
+            static const QHash<QByteArray, QByteArray> bodies{
+                {"/xml-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>Mayag\xfc" "ez</r>"},
+                {"/xml-latin1-single", "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<r>Mayag\xfc" "ez</r>"},
+                {"/xml-utf8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>Mayag\xc3\xbc" "ez</r>"},
+                {"/xml-undeclared", "<r>Mayag\xc3\xbc" "ez</r>"},
+                {"/xml-unknown", "<?xml version=\"1.0\" encoding=\"no-such-code\"?><r>Mayag\xc3\xbc" "ez</r>"},
+                {"/xml-bom", "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>Mayag\xc3\xbc" "ez</r>"},
+            };
+            const QByteArray body = bodies.value(path);
+            send(socket, head("200 OK", body.size(), path == "/xml-header" ? "" : "text/xml") + body);
+        } else if (path == "/header-wins") {
+            const QByteArray body = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>Mayag\xc3\xbc" "ez</r>";
+            send(socket, head("200 OK", body.size(), "text/xml; charset=utf-8") + body);
         } else if (path == "/slow") {
             // Three thousand bytes in three parts, 200 ms apart.
             socket->write(head("200 OK", SlowLength));
@@ -140,6 +155,14 @@ private slots:
         QTest::addColumn<QString>("body");
         QTest::newRow("utf-8") << "/text" << QStringLiteral("héllo wörld");
         QTest::newRow("charset named by the reply") << "/latin1" << QStringLiteral("café");
+        const QString place = QStringLiteral("Mayagüez");
+        QTest::newRow("XML declares windows-1252") << "/xml-1252" << "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>" + place + "</r>";
+        QTest::newRow("XML declares ISO-8859-1") << "/xml-latin1-single" << "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<r>" + place + "</r>";
+        QTest::newRow("XML declares UTF-8") << "/xml-utf8" << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>" + place + "</r>";
+        QTest::newRow("XML without a declaration") << "/xml-undeclared" << "<r>" + place + "</r>";
+        QTest::newRow("XML declares an unknown code") << "/xml-unknown" << "<?xml version=\"1.0\" encoding=\"no-such-code\"?><r>" + place + "</r>";
+        QTest::newRow("byte order mark before the declaration") << "/xml-bom" << "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>" + place + "</r>";
+        QTest::newRow("a charset header wins") << "/header-wins" << "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>" + place + "</r>";
     }
     void textGetDecodesBody()
     {

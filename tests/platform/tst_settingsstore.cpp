@@ -1,10 +1,32 @@
 #include "platform/SettingsStore.h"
+#include "tests/support/TinyDisk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+const QString SettingsPath = QStringLiteral("Software\\Quarrow\\Skyvane\\Settings");
+
+int ModeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+bool PutFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+} // namespace
 
 class TestSettingsStore : public QObject
 {
@@ -117,6 +139,148 @@ private slots:
         SettingsBatch batch;
         QCOMPARE(SettingsStore::write(SettingsHive::CurrentUser, "Software\\A", "V", "1"), StoreStatus::Done);
         QVERIFY(batch.commit() != StoreStatus::Done);
+    }
+
+    // Files written by earlier versions (through QSettings) read the same, and what the store
+    // writes reads the same in QSettings.
+    void filesStayCompatible_data()
+    {
+        textsRoundTrip_data();
+        QTest::newRow("semicolon") << "a;b";
+        QTest::newRow("tab and bell") << "a\tb\a";
+        QTest::newRow("hex digit after control") << QString("\x01" "7f");
+        QTest::newRow("NUL") << QString::fromUtf16(u"a\0b", 3);
+        QTest::newRow("@String") << "@String(x)";
+        QTest::newRow("at only") << "@";
+    }
+    void filesStayCompatible()
+    {
+        QFETCH(QString, value);
+        const QString path = SettingsStore::hiveFile(SettingsHive::CurrentUser);
+        {
+            QSettings old(path, QSettings::IniFormat);
+            old.setValue("Software/Quarrow/Skyvane/Options/EmailAddress", value);
+            old.setValue("Software/Quarrow/Skyvane/Location0/Title", "Home");
+            old.setValue("TopLevel", "general");
+        }
+        QString text;
+        QCOMPARE(SettingsStore::read(SettingsHive::CurrentUser, "Software\\Quarrow\\Skyvane\\Options", "EmailAddress", text), 0);
+        QCOMPARE(text, value);
+        QCOMPARE(SettingsStore::read(SettingsHive::CurrentUser, "", "TopLevel", text), 0);
+        QCOMPARE(text, "general");
+
+        QCOMPARE(SettingsStore::write(SettingsHive::CurrentUser, "Software\\Quarrow\\Skyvane\\Options", "EmailAddress", value), 0);
+        QCOMPARE(SettingsStore::write(SettingsHive::CurrentUser, "Software\\Quarrow\\Skyvane\\Settings", "Top", value), 0);
+        QSettings now(path, QSettings::IniFormat);
+        QCOMPARE(now.value("Software/Quarrow/Skyvane/Options/EmailAddress").toString(), value);
+        QCOMPARE(now.value("Software/Quarrow/Skyvane/Settings/Top").toString(), value);
+        QCOMPARE(now.value("Software/Quarrow/Skyvane/Location0/Title").toString(), "Home");
+        QCOMPARE(now.value("TopLevel").toString(), "general");
+    }
+
+    // A hand-edited file: a stray quote, a line without '=', comments and section spellings.
+    void handEditsReadPastMistakes()
+    {
+        const QString path = SettingsStore::hiveFile(SettingsHive::CurrentUser);
+        QVERIFY(PutFile(path,
+            "[Software\\Quarrow\\Skyvane\\Settings]\n"
+            "Hosts=\"http://example.org/hosts.xml\n"
+            "\"\n"
+            "not an entry\n"
+            "; Location=9\n"
+            "  Location = 3 ; moved by hand\n"
+            "LocationIndexMax=1\n"
+            "[Software]\n"
+            "Quarrow\\Skyvane\\Options\\EmailAddress=\"me@example.org\"\n"));
+        QString text;
+        QCOMPARE(SettingsStore::read(SettingsHive::CurrentUser, SettingsPath, "Location", text), 0);
+        QCOMPARE(text, "3");
+        QCOMPARE(SettingsStore::read(SettingsHive::CurrentUser, SettingsPath, "LocationIndexMax", text), 0);
+        QCOMPARE(text, "1");
+        QCOMPARE(SettingsStore::read(SettingsHive::CurrentUser, "Software\\Quarrow\\Skyvane\\Options", "EmailAddress", text), 0);
+        QCOMPARE(text, "me@example.org");
+        QCOMPARE(SettingsStore::read(SettingsHive::CurrentUser, SettingsPath, "Hosts", text), 0);
+        QCOMPARE(text, "http://example.org/hosts.xml");
+
+        // A write keeps the hand-edited keys where they are.
+        QCOMPARE(SettingsStore::write(SettingsHive::CurrentUser, SettingsPath, "Location", "0"), 0);
+        QCOMPARE(SettingsStore::read(SettingsHive::CurrentUser, SettingsPath, "LocationIndexMax", text), 0);
+        QCOMPARE(text, "1");
+        QVERIFY(fileContent(path).contains("[Software\\Quarrow\\Skyvane\\Settings]\nHosts="));
+    }
+
+    // The file is parsed once and kept while it does not change; a change on disk is seen.
+    void fileIsParsedOnceUntilItChanges()
+    {
+        const QString path = SettingsStore::hiveFile(SettingsHive::CurrentUser);
+        QByteArray foreign;
+        for (int i = 0; foreign.size() < 1024 * 1024; ++i)
+            foreign += "[Software\\Other" + QByteArray::number(i % 97) + "]\nValue" + QByteArray::number(i)
+                       + "=some text nobody reads\n";
+        QVERIFY(PutFile(path, foreign + "[Software]\nQuarrow\\Skyvane\\Settings\\Location=2\n"));
+
+        const int before = SettingsStore::fileReads();
+        QString text;
+        for (int i = 0; i < 500; ++i)
+            QCOMPARE(SettingsStore::read(SettingsHive::CurrentUser, SettingsPath, "Location", text), 0);
+        QCOMPARE(text, "2");
+        QCOMPARE(SettingsStore::fileReads() - before, 1);
+
+        // Our own write does not make it read again; someone else's does.
+        QCOMPARE(SettingsStore::write(SettingsHive::CurrentUser, SettingsPath, "Location", "1"), 0);
+        QCOMPARE(SettingsStore::read(SettingsHive::CurrentUser, SettingsPath, "Location", text), 0);
+        QCOMPARE(SettingsStore::fileReads() - before, 1);
+        QVERIFY(PutFile(path, "[Software]\nQuarrow\\Skyvane\\Settings\\Location=4\n"));
+        QCOMPARE(SettingsStore::read(SettingsHive::CurrentUser, SettingsPath, "Location", text), 0);
+        QCOMPARE(text, "4");
+        QCOMPARE(SettingsStore::fileReads() - before, 2);
+    }
+
+    void filesArePrivateToTheUser()
+    {
+        const QString path = SettingsStore::hiveFile(SettingsHive::CurrentUser);
+        QCOMPARE(SettingsStore::write(SettingsHive::CurrentUser, "Software\\Quarrow\\Skyvane\\Options", "EmailAddress", "me@example.org"), 0);
+        QCOMPARE(ModeOf(path), 0600);
+        QCOMPARE(ModeOf(SettingsStore::folder()), 0700);
+
+        // A file left readable by an earlier version is tightened at the next write.
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        QVERIFY(::chmod(QFile::encodeName(SettingsStore::folder()).constData(), 0755) == 0);
+        QCOMPARE(SettingsStore::write(SettingsHive::CurrentUser, SettingsPath, "Location", "0"), 0);
+        QCOMPARE(ModeOf(path), 0600);
+        QCOMPARE(ModeOf(SettingsStore::folder()), 0700);
+    }
+
+    // The disk is full when the settings are saved: every setting stays as it was on disk, and
+    // the save says that it failed.
+    void fullDiskKeepsTheSettings()
+    {
+        TinyDisk disk(64);
+        if (!disk.mounted())
+            QSKIP(qPrintable("no tiny disk: " + disk.failure()));
+        qputenv("XDG_CONFIG_HOME", disk.path().toUtf8());
+        const QString path = SettingsStore::hiveFile(SettingsHive::CurrentUser);
+        {
+            SettingsBatch batch;
+            for (int i = 0; i < 200; ++i)
+                SettingsStore::write(SettingsHive::CurrentUser, SettingsPath, QStringLiteral("Value%1").arg(i), "kept");
+        }
+        const QByteArray saved = fileContent(path);
+        QVERIFY(saved.size() > 4096);
+        QVERIFY(disk.fill());
+
+        {
+            SettingsBatch batch;
+            for (int i = 0; i < 200; ++i)
+                SettingsStore::write(SettingsHive::CurrentUser, SettingsPath, QStringLiteral("Value%1").arg(i), "changed");
+            QCOMPARE(batch.commit(), StoreStatus::DiskFull);
+        }
+        QCOMPARE(fileContent(path), saved);
+        QVERIFY(SettingsStore::write(SettingsHive::CurrentUser, SettingsPath, "Value0", "changed") != StoreStatus::Done);
+        QCOMPARE(fileContent(path), saved);
+        QString text;
+        QCOMPARE(SettingsStore::read(SettingsHive::CurrentUser, SettingsPath, "Value0", text), 0);
+        QCOMPARE(text, "kept");
     }
 
     void batchWritesOnceAndStoresTheSame()

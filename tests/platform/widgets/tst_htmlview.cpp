@@ -1,4 +1,5 @@
 #include "platform/widgets/HtmlView.h"
+#include "platform/LaidOutFiles.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/TinyGif.h"
 
@@ -7,6 +8,8 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextFrame>
+
+#include <sys/stat.h>
 
 // Stands in for the user's browser: records the addresses it is asked to open.
 class Browser : public QObject
@@ -17,6 +20,15 @@ public:
 public slots:
     void open(const QUrl &url) { opened << url; }
 };
+
+// True when a resource the view answered holds the test's picture or a style sheet; what the
+// view refuses is an empty one.
+bool Loaded(const QVariant &resource, int type)
+{
+    if (type == QTextDocument::ImageResource)
+        return resource.value<QImage>().size() == QSize(12, 9);
+    return !resource.toByteArray().isEmpty();
+}
 
 class TestHtmlView : public QObject
 {
@@ -91,9 +103,11 @@ private slots:
     void opensLocalFileWithItsPictures()
     {
         QTemporaryDir dir;
-        QVERIFY(WriteTinyGif(dir.filePath("sun.gif"), SolidImage(12, 9, qRgb(255, 200, 0))));
+        SetLaidOutFolder(dir.path());
+        QVERIFY(QDir(dir.path()).mkdir("temp"));
+        QVERIFY(WriteTinyGif(dir.filePath("temp/sun.gif"), SolidImage(12, 9, qRgb(255, 200, 0))));
         const QString page = "<html><body>Clear <img src='sun.gif'></body></html>";
-        QFile file(dir.filePath("historical.htm"));
+        QFile file(dir.filePath("temp/historical.htm"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(page.toUtf8());
         file.close();
@@ -106,6 +120,79 @@ private slots:
         const QVariant picture = view.document()->resource(QTextDocument::ImageResource, QUrl("sun.gif"));
         QVERIFY(picture.isValid());
         QCOMPARE(picture.value<QImage>().size(), QSize(12, 9));
+    }
+
+    // A page names its pictures and style sheet; the view loads only regular files the
+    // program laid out under AppPath, whatever else a page names.
+    void loadsOnlyLaidOutFiles_data()
+    {
+        QTest::addColumn<QString>("name");    // "<app>" stands for AppPath
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("loaded");
+        const int image = QTextDocument::ImageResource;
+        QTest::newRow("frame beside the page") << "frame.gif" << image << true;
+        QTest::newRow("icon by file address") << "file://<app>/icons/sun.gif" << image << true;
+        QTest::newRow("icon by path") << "<app>/icons/sun.gif" << image << true;
+        QTest::newRow("other file by path") << "/etc/hostname" << int(QTextDocument::HtmlResource) << false;
+        QTest::newRow("background") << "file://<app>/backgrounds/sky.gif" << image << true;
+        QTest::newRow("legend through a link inside") << "file://<app>/legends/linked.gif" << image << true;
+        QTest::newRow("style sheet") << "file://<app>/styles/skyvane.css" << int(QTextDocument::StyleSheetResource) << true;
+        QTest::newRow("the cache file") << "file://<app>/skyv.dat" << image << false;
+        QTest::newRow("up and out of temp") << "../../outside.gif" << image << false;
+        QTest::newRow("any other file") << "file:///etc/hostname" << int(QTextDocument::HtmlResource) << false;
+        QTest::newRow("a device") << "file:///dev/zero" << image << false;
+        QTest::newRow("a device linked in") << "file://<app>/icons/zero.gif" << image << false;
+        QTest::newRow("a FIFO") << "file://<app>/temp/pipe.gif" << image << false;
+        QTest::newRow("a link leading out") << "file://<app>/icons/escape.gif" << image << false;
+        QTest::newRow("a folder") << "file://<app>/icons" << image << false;
+        QTest::newRow("a picture past the bounds") << "file://<app>/temp/wide.gif" << image << false;
+        QTest::newRow("remote picture") << "http://127.0.0.1:1/x.gif" << image << false;
+        QTest::newRow("data address") << "data:image/gif;base64,R0lGODlhAQABAAAAACw=" << image << false;
+        QTest::newRow("resource address") << "qrc:/install/icons/play.gif" << image << false;
+    }
+    void loadsOnlyLaidOutFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        QFETCH(bool, loaded);
+        QTemporaryDir dir;
+        const QString app = dir.filePath("app");
+        QDir root(dir.path());
+        for (const char *folder : {"app/icons", "app/backgrounds", "app/legends", "app/styles", "app/temp"})
+            QVERIFY(root.mkpath(folder));
+        const QImage sun = SolidImage(12, 9, qRgb(255, 200, 0));
+        for (const char *picture : {"app/icons/sun.gif", "app/backgrounds/sky.gif", "app/temp/frame.gif", "outside.gif"})
+            QVERIFY(WriteTinyGif(root.filePath(picture), sun));
+        QVERIFY(WriteTinyGif(root.filePath("app/temp/wide.gif"), SolidImage(5000, 1, qRgb(0, 0, 0))));
+        QFile css(root.filePath("app/styles/skyvane.css"));
+        QVERIFY(css.open(QIODevice::WriteOnly) && css.write("td { color: #FFFFFF; }") > 0);
+        css.close();
+        QFile cache(root.filePath("app/skyv.dat"));
+        QVERIFY(cache.open(QIODevice::WriteOnly) && cache.write("GIF89a") > 0);
+        cache.close();
+        QVERIFY(QFile::link(root.filePath("app/icons/sun.gif"), root.filePath("app/legends/linked.gif")));
+        QVERIFY(QFile::link(root.filePath("outside.gif"), root.filePath("app/icons/escape.gif")));
+        QVERIFY(QFile::link("/dev/zero", root.filePath("app/icons/zero.gif")));
+        QVERIFY(::mkfifo(QFile::encodeName(root.filePath("app/temp/pipe.gif")).constData(), 0600) == 0);
+        QFile page(root.filePath("app/temp/page.htm"));
+        QVERIFY(page.open(QIODevice::WriteOnly) && page.write("<p>page</p>") > 0);
+        page.close();
+
+        SetLaidOutFolder(app);
+        HtmlView view;
+        QVERIFY(view.OpenFile(page.fileName()));
+        name.replace("<app>", app);
+        QCOMPARE(Loaded(view.document()->resource(type, QUrl(name)), type), loaded);
+
+        // A page given as text has no folder: a relative name stands for nothing, not for a
+        // file in the working folder.
+        HtmlView text;
+        text.SetText("<p>text</p>");
+        const QString working = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(root.filePath("app/temp")));
+        const QVariant relative = text.document()->resource(QTextDocument::ImageResource, QUrl("frame.gif"));
+        QDir::setCurrent(working);
+        QVERIFY(!Loaded(relative, QTextDocument::ImageResource));
     }
 
     void missingFileKeepsPage()
