@@ -362,8 +362,13 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown.first().Geometry.width() < 824);
         QVERIFY(!MainWindow(m_x) || !MainWindow(m_x)->Viewable);
-        QVERIFY(m_x.pressKey(QStringLiteral("Return")));
-        QVERIFY(program.waitForFinished(20000));
+        // The box may be mapped a moment before it takes the keyboard: press again until the
+        // program has ended.
+        for (int i = 0; i < 10 && program.state() != QProcess::NotRunning; ++i) {
+            QVERIFY(m_x.pressKey(QStringLiteral("Return")));
+            program.waitForFinished(2000);
+        }
+        QCOMPARE(program.state(), QProcess::NotRunning);
         QVERIFY(!QFile::exists(home.appPath() + QStringLiteral("/skyv.dat")));
     }
 

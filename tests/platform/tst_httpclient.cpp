@@ -244,7 +244,9 @@ private slots:
         QVERIFY(!QFile::exists(fresh));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"target.dat"});
 
-        // The same client serves the next request.
+        // The same client serves the next request. The fake server may still be pushing the
+        // rest of a refused body into the closed connection, so give it more than the short limit.
+        client.setTransferTimeout(10s);
         client.setURL(server.url("/text"));
         QVERIFY(client.Get(text));
         QCOMPARE(text, QStringLiteral("héllo wörld"));

@@ -15,9 +15,18 @@ PrivateXServer::~PrivateXServer()
 
 QString PrivateXServer::start()
 {
+    // Two Xvfb started at the same moment can both pick the same free number; the loser exits
+    // without writing it. Another try then finds the next free number.
+    for (int attempt = 0; attempt < 5 && m_display.isEmpty(); ++attempt)
+        startOnce();
+    return m_display;
+}
+
+void PrivateXServer::startOnce()
+{
     int fds[2];
     if (pipe(fds) != 0)
-        return QString();
+        return;
     m_pid = fork();
     if (m_pid == 0) {
         close(fds[0]);
@@ -32,7 +41,11 @@ QString PrivateXServer::start()
     const ssize_t n = m_pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : 0;
     close(fds[0]);
     m_display = n > 0 ? QStringLiteral(":") + QString::fromLatin1(buffer).trimmed() : QString();
-    return m_display;
+    if (m_display.isEmpty() && m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = 0;
+    }
 }
 
 void PrivateXServer::useForThisProcess() const

@@ -21,6 +21,8 @@ public:
     void useForThisProcess() const;
 
 private:
+    void startOnce();
+
     pid_t m_pid = 0;
     QString m_display;
 };

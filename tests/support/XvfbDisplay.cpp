@@ -11,6 +11,18 @@ XvfbDisplay::~XvfbDisplay()
 
 bool XvfbDisplay::start()
 {
+    // Two Xvfb started at the same moment can both pick the same free number; the loser exits
+    // without writing it. Another try then finds the next free number.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (startOnce())
+            return true;
+        stop();
+    }
+    return false;
+}
+
+bool XvfbDisplay::startOnce()
+{
     // -displayfd 1: Xvfb takes the first free display number and writes it to its stdout once
     // it accepts clients.
     m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),

@@ -46,6 +46,8 @@ public:
     bool clickAt(const XWindow &window, const QPoint &at) const;
 
 private:
+    bool startOnce();
+
     QString run(const QString &program, const QStringList &arguments) const;
     bool xdotool(const QStringList &arguments) const;
     QList<XWindow> topLevelWindows() const;
