@@ -35,6 +35,7 @@
 #include "products/ForecastPeriods.h"
 #include "setup/SetupWizard.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
@@ -221,6 +222,12 @@ void MainFormServices::FloodButtonState(const QString &E, const QString &V, cons
 void MainFormServices::PersonalButtonState(const QString &E, const QString &V, const QString &P)
 {
     Form().PersonalButtonState(E, V, P);
+}
+
+void MainFormServices::SetAlertLabelsVisible(bool Visible)
+{
+    Form().SevereWeatherLabel->setVisible(Visible);
+    Form().PersonalLabel->setVisible(Visible);
 }
 
 QString MainFormServices::ProductName() { return State().Player.ProductName; }
