@@ -111,12 +111,28 @@ QImage XvfbDisplay::screenshot(const QRect &area) const
     return QImage::fromData(process.readAllStandardOutput(), "PNG");
 }
 
-bool XvfbDisplay::pressKey(const QString &key) const
+bool XvfbDisplay::xdotool(const QStringList &arguments) const
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+    process.start(QStringLiteral("xdotool"), arguments);
     return process.waitForFinished(10000) && process.exitCode() == 0;
+}
+
+bool XvfbDisplay::pressKey(const QString &key) const
+{
+    return xdotool({QStringLiteral("key"), key});
+}
+
+bool XvfbDisplay::click(const XWindow &window, int x, int y) const
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.Id, QString::number(x),
+                    QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool XvfbDisplay::typeText(const QString &text) const
+{
+    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
 }

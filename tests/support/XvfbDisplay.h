@@ -41,8 +41,13 @@ public:
     QImage screenshot(const QRect &area) const;
     // Sends key presses (xdotool names, e.g. "Return") to whichever window has the focus.
     bool pressKey(const QString &key) const;
+    // Clicks the left button at a point of a window, in the window's own coordinates.
+    bool click(const XWindow &window, int x, int y) const;
+    // Types text into whichever control has the focus.
+    bool typeText(const QString &text) const;
 
 private:
+    bool xdotool(const QStringList &arguments) const;
     QString run(const QString &program, const QStringList &arguments) const;
     QList<XWindow> topLevelWindows() const;
 
