@@ -7,6 +7,7 @@
 #include "core/HttpClients.h"
 #include "core/WeatherState.h"
 #include "platform/HttpClient.h"
+#include "setup/LocationProfileWriters.h"
 #include "setup/SetupWizard.h"
 #include "setup/SetupWizardForm.h"
 #include "setup/WizardIcon.h"
@@ -524,6 +525,11 @@ private slots:
         QCOMPARE(form->StateInput->currentText(), "IL");
         QVERIFY(form->NWSLabel->text().contains("information for My House?*"));
         QVERIFY(form->Personal3Label->text().endsWith("Alerts for My House."));
+        // The controls hold exactly what is stored, so a Done without changes stores it again.
+        const AlertChoices shown = form->Choices();
+        const AlertChoices stored = StoredAlertChoices(1);
+        QVERIFY(shown.Boxes == stored.Boxes);
+        QVERIFY(shown.Thresholds == stored.Thresholds);
     }
 
     // Stored values the controls cannot take still leave no control as an earlier use set it.
