@@ -228,6 +228,12 @@ void MainFormServices::PersonalButtonState(const QString &E, const QString &V, c
     Form().PersonalButtonState(E, V, P);
 }
 
+void MainFormServices::SetAlertLabelsVisible(bool Visible)
+{
+    Form().SevereWeatherLabel->setVisible(Visible);
+    Form().PersonalLabel->setVisible(Visible);
+}
+
 QString MainFormServices::ProductName() { return State().Player.ProductName; }
 void MainFormServices::SetProductName(const QString &Name) { State().Player.ProductName = Name; }
 void MainFormServices::SetProductTitle(const QString &Title) { Form().ProductTitle->setText(Title); }

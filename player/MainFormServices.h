@@ -68,6 +68,7 @@ public:
     void ThunderstormButtonState(const QString &Enabled, const QString &Visible, const QString &Picture) override;
     void FloodButtonState(const QString &Enabled, const QString &Visible, const QString &Picture) override;
     void PersonalButtonState(const QString &Enabled, const QString &Visible, const QString &Picture) override;
+    void SetAlertLabelsVisible(bool Visible) override;
     QString ProductName() override;
     void SetProductName(const QString &Name) override;
     void SetProductTitle(const QString &Title) override;

@@ -93,6 +93,8 @@ public:
     virtual void ThunderstormButtonState(const QString &Enabled, const QString &Visible, const QString &Picture) = 0;
     virtual void FloodButtonState(const QString &Enabled, const QString &Visible, const QString &Picture) = 0;
     virtual void PersonalButtonState(const QString &Enabled, const QString &Visible, const QString &Picture) = 0;
+    // The labels of the alert area, SevereWeatherLabel and PersonalLabel.
+    virtual void SetAlertLabelsVisible(bool Visible) = 0;
 
     // The weather player's values (product selection).
     virtual QString ProductName() = 0;

@@ -1,14 +1,18 @@
 #include "setup/SetupWizard.h"
 
-void AddLocation(int)
+#include "setup/SetupWizardForm.h"
+
+void AddLocation(int Slot)
 {
+    SetupWizardForm::Instance().AddLocation(Slot);
 }
 
-void EditLocation(int)
+void EditLocation(int Index)
 {
+    SetupWizardForm::Instance().EditLocation(Index);
 }
 
 bool SetupWizardOpen()
 {
-    return false;
+    return SetupWizardForm::Exists() && SetupWizardForm::Instance().isVisible();
 }

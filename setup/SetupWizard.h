@@ -1,6 +1,7 @@
 #pragma once
-// The setup wizard. Not built yet: opening it does nothing, so a first run shows the empty
-// main window and waits.
+// The setup wizard's entry points for the rest of the program: the start-up's first run and
+// the Options menu's Add Location and Edit Location. The wizard is not modal; each call
+// returns at once with the window shown.
 
 // Opens the wizard for a new location in slot `Slot`; 0 opens it in first-run mode.
 void AddLocation(int Slot);

@@ -1,7 +1,9 @@
 // The real program under Xvfb against skyvane-server: a start with two locations runs the
 // whole start-up chain and shows the main window, and a map chosen afterwards brings its frame
-// and legend; a first run downloads nothing; with the server down the program says so and
-// ends; a forecast server that gives nothing and a data folder that cannot be made are told.
+// and legend; a first run downloads nothing until the setup wizard, driven by mouse and
+// keyboard, is done, and then shows the new location's weather, which is still there at the
+// next start; with the server down the program says so and ends; a forecast server that gives
+// nothing and a data folder that cannot be made are told.
 //
 // The program was built for the server table on SKYVANE_SERVER_PORT, so the server runs on
 // that port here (CTest keeps the tests that use it from running at the same time).
@@ -10,6 +12,7 @@
 #include "core/LocationProfile.h"
 #include "core/SettingsKeys.h"
 #include "core/WeatherState.h"
+#include "platform/SettingsStore.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/PortWait.h"
 #include "tests/support/XvfbDisplay.h"
@@ -131,6 +134,42 @@ std::optional<XWindow> MainWindow(const XvfbDisplay &x)
         if (w.Geometry.size() == QSize(824, 590))
             return w;
     return std::nullopt;
+}
+
+// The setup wizard while it is shown.
+std::optional<XWindow> ShownWizard(const XvfbDisplay &x)
+{
+    for (const XWindow &w : x.windowsNamed(QStringLiteral("Skyvane Setup Wizard")))
+        if (w.Viewable)
+            return w;
+    return std::nullopt;
+}
+
+// Where the wizard's controls are, in its window.
+const QPoint NextButton(420, 196);
+const QPoint EmailAddress1(260, 57);
+const QPoint EmailAddress2(260, 89);
+const QPoint ZipCodeInput(198, 72);
+const QPoint TornadoWarning(40, 70);
+const QPoint NWSAlertMessage(160, 138);
+const QPoint SKYVPersonalAlert(56, 94);
+const QPoint MaximumTemperature(72, 62);
+const QPoint HeavyRain(32, 70);
+
+int ColoursIn(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+QString StoredValue(const QString &key, const char *name)
+{
+    QString text;
+    SettingsStore::read(SettingsHive::CurrentUser, SkyvaneKeyPath + key, QLatin1String(name), text);
+    return text;
 }
 
 bool WaitFor(const std::function<bool()> &condition, int ms)
@@ -346,6 +385,146 @@ private slots:
         QCOMPARE(program.state(), QProcess::Running); // the wizard waits for the user
         QCOMPARE(server.requestLog(), QStringList{QStringLiteral("/skyvane/config/hosts.xml")});
         QVERIFY(!QFile::exists(home.appPath() + QStringLiteral("/skyv.dat")));
+
+        // Cancel ends the program with nothing saved, and the next start asks again.
+        std::optional<XWindow> wizard = ShownWizard(m_x);
+        QVERIFY(wizard);
+        QVERIFY(m_x.clickAt(*wizard, QPoint(44, 196)));
+        QVERIFY(program.waitForFinished(20000));
+        QVERIFY(!QFile::exists(home.appPath() + QStringLiteral("/skyv.dat")));
+        home.start(program, m_x);
+        QVERIFY(WaitFor([&] { return ShownWizard(m_x).has_value(); }, 60000));
+        StopProgram(program);
+    }
+
+    // From an empty home to the weather: the wizard comes up on its own, takes the e-mail
+    // address, looks the zip code up, takes the alert choices, and its Done brings up the
+    // location's radar and conditions; the next start goes straight to them.
+    void firstRunWizardToTheWeather()
+    {
+        LocalServer server;
+        QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort)}));
+        Home home;
+        qputenv("XDG_CONFIG_HOME", home.config().toLocal8Bit());
+        QProcess program;
+        ProgramGuard guard{program};
+        home.start(program, m_x);
+        std::optional<XWindow> wizard;
+        QVERIFY(WaitFor([&] { return (wizard = ShownWizard(m_x)).has_value(); }, 60000));
+        QTest::qWait(1500); // the main window comes up under it
+        QVERIFY(ShownWizard(m_x));
+        m_x.screenshot(wizard->Geometry).save(QStringLiteral(SKYVANE_BINARY_DIR "/endtoend-wizard-welcome.png"));
+
+        const auto click = [&](QPoint at) {
+            QVERIFY(m_x.clickAt(*wizard, at));
+            QTest::qWait(400);
+        };
+        const auto type = [&](QPoint at, const QString &text) {
+            click(at);
+            QVERIFY(m_x.typeText(text));
+            QTest::qWait(300);
+        };
+        click(NextButton);
+        type(EmailAddress1, QStringLiteral("user@example.com"));
+        type(EmailAddress2, QStringLiteral("user@example.com"));
+        click(NextButton);
+        type(ZipCodeInput, QStringLiteral("60601"));
+        click(NextButton);
+        const QString lookup = QStringLiteral("/skyvane/data/location_setup.asp?pc=60601&t=xml");
+        QVERIFY(WaitFor([&] { return server.requestLog().contains(lookup); }, 30000));
+        QTest::qWait(1000);
+        m_x.screenshot(wizard->Geometry).save(QStringLiteral(SKYVANE_BINARY_DIR "/endtoend-wizard-verified.png"));
+        QVERIFY(!QFile::exists(home.appPath() + QStringLiteral("/skyv.dat")));
+        click(NextButton);
+        click(TornadoWarning);
+        click(NWSAlertMessage);
+        click(NextButton);
+        click(SKYVPersonalAlert);
+        click(NextButton);
+        click(MaximumTemperature);
+        click(NextButton);
+        click(HeavyRain);
+        click(NextButton);
+        m_x.screenshot(wizard->Geometry).save(QStringLiteral(SKYVANE_BINARY_DIR "/endtoend-wizard-title.png"));
+        click(NextButton); // Done
+
+        const QString cache = home.appPath() + QStringLiteral("/skyv.dat");
+        const bool finished = WaitFor(
+            [&] {
+                const auto window = MainWindow(m_x);
+                return window && window->Viewable && !ShownWizard(m_x) && LineCount(cache) == CacheLinesPerLocation;
+            },
+            120000);
+        QVERIFY2(finished, qPrintable(QStringLiteral("Done did not finish: %1 cache lines, log:\n%2")
+                                          .arg(LineCount(cache))
+                                          .arg(server.requestLog().join('\n'))));
+        QTest::qWait(1500);
+        QCOMPARE(program.state(), QProcess::Running);
+        const QStringList log = server.requestLog();
+        const QString missing = MissingInOrder(
+            log, {R"(^/skyvane/config/hosts\.xml$)", R"(^/skyvane/data/location_setup\.asp\?pc=60601&t=xml$)",
+                  R"(^/skyvane/user/profile\.asp\?id=[-0-9a-f]+&email=user%40example\.com&opt=1&version=4$)",
+                  R"(^/skyvane/data/forecast\.asp\?pc=60601&t=xml&d=meta$)",
+                  R"(^/skyvane/products/products\.\d\dz\.sys\.4$)", R"(^/skyvane/products/sectors\.\d\dz\.sys$)",
+                  R"(^/skyvane/data/forecast\.asp\?pc=60601&t=xml&d=current$)",
+                  R"(^/skyvane/data/forecast\.asp\?pc=60601&st=.*&et=.*&t=xml$)",
+                  R"(^/skyvane/data/forecast\.asp\?pc=60601&t=xml&fcsttype=extended$)",
+                  R"(^/nexrad/.*SI\.klot/latest\.gif$)"});
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in order: %1\nlog:\n%2").arg(missing, log.join('\n'))));
+        const QStringList frames = QDir(home.appPath() + QStringLiteral("/temp"))
+                                       .entryList({QStringLiteral("nexr.klot.*.png")}, QDir::Files);
+        QVERIFY2(!frames.isEmpty(), qPrintable(log.join('\n')));
+
+        const QString location0 = QStringLiteral("Location0");
+        QCOMPARE(StoredValue(QStringLiteral("Settings"), "LocationIndexMax"), "0");
+        QVERIFY(!StoredValue(QStringLiteral("Settings"), "UserID").isEmpty());
+        QCOMPARE(StoredValue(QStringLiteral("Options"), "EmailAddress"), "user@example.com");
+        QCOMPARE(StoredValue(location0, "ZipCode"), "60601");
+        QCOMPARE(StoredValue(location0, "Title"), "Chicago, IL");
+        QCOMPARE(StoredValue(location0, "Latitude"), "41.89");
+        QCOMPARE(StoredValue(location0, "NEXRADLocation"), "klot");
+        for (const char *choice : {"TornadoWarning", "NWSAlertMessage", "SKYVPersonalAlert", "MaximumTemperature",
+                                   "HeavyRain"})
+            QVERIFY2(StoredValue(location0, choice) == "1", choice);
+        QCOMPARE(StoredValue(location0, "TornadoWatch"), "0");
+        QCOMPARE(StoredValue(location0, "MaximumTemperatureThreshold"), " 90 ");
+
+        // The window with the location's radar beside the player, and the clock running.
+        const auto window = MainWindow(m_x);
+        QVERIFY(window && window->Viewable);
+        const QImage shot = m_x.screenshot(window->Geometry);
+        QVERIFY(!shot.isNull());
+        shot.save(QStringLiteral(SKYVANE_BINARY_DIR "/endtoend-after-wizard.png"));
+        QVERIFY2(ColoursIn(shot.copy(12, 237, 150, 150)) > 8, "no radar picture in the thumbnail");
+        QVERIFY(ColoursIn(shot) > 16);
+        // The ticker strip, shown as the options say, with the location's current conditions.
+        const QList<XWindow> tickers = m_x.windowsNamed(QStringLiteral("Skyvane Ticker"));
+        QVERIFY(!tickers.isEmpty() && tickers.first().Viewable);
+        const QImage strip = m_x.screenshot(tickers.first().Geometry);
+        strip.save(QStringLiteral(SKYVANE_BINARY_DIR "/endtoend-ticker-after-wizard.png"));
+        QVERIFY2(ColoursIn(strip) > 8, "the ticker shows no conditions");
+        StopProgram(program);
+
+        // The next start: no wizard, the stored location's weather.
+        server.clearLog();
+        QFile::remove(cache);
+        home.start(program, m_x);
+        bool wizardSeen = false;
+        const bool started = WaitFor(
+            [&] {
+                wizardSeen = wizardSeen || ShownWizard(m_x).has_value();
+                const auto w = MainWindow(m_x);
+                return w && w->Viewable && LineCount(cache) == CacheLinesPerLocation;
+            },
+            120000);
+        QVERIFY2(started, qPrintable(server.requestLog().join('\n')));
+        for (int i = 0; i < 5; ++i) {
+            wizardSeen = wizardSeen || ShownWizard(m_x).has_value();
+            QTest::qWait(400);
+        }
+        QVERIFY(!wizardSeen);
+        QVERIFY(server.requestLog().contains(QStringLiteral("/skyvane/data/forecast.asp?pc=60601&t=xml&d=meta")));
+        QVERIFY(!server.requestLog().join('\n').contains(QStringLiteral("location_setup")));
         StopProgram(program);
     }
 

@@ -119,6 +119,7 @@ public:
     void ThunderstormButtonState(const QString &E, const QString &V, const QString &P) override { button("Thunderstorm", E, V, P); }
     void FloodButtonState(const QString &E, const QString &V, const QString &P) override { button("Flood", E, V, P); }
     void PersonalButtonState(const QString &E, const QString &V, const QString &P) override { button("Personal", E, V, P); }
+    void SetAlertLabelsVisible(bool Visible) override { log(QStringLiteral("AlertLabels=") + (Visible ? "true" : "false")); }
     QString ProductName() override { return productName; }
     void SetProductName(const QString &Name) override { productName = Name; log(QStringLiteral("ProductName=") + Name); }
     void SetProductTitle(const QString &Title) override { log(QStringLiteral("ProductTitle=") + Title); }

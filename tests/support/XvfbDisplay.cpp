@@ -143,3 +143,8 @@ bool XvfbDisplay::clickAt(const XWindow &window, const QPoint &at) const
     return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.Id, QString::number(at.x()),
                     QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
+
+bool XvfbDisplay::typeText(const QString &text) const
+{
+    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+}

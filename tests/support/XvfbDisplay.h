@@ -44,6 +44,8 @@ public:
     bool pressKey(const QString &key) const;
     // Clicks the left mouse button at a point of a window (window coordinates).
     bool clickAt(const XWindow &window, const QPoint &at) const;
+    // Types text into whichever control has the focus.
+    bool typeText(const QString &text) const;
 
 private:
     bool startOnce();
