@@ -22,7 +22,10 @@ QString PictureBand(const QString &PicturePath, const QString &CellAttributes)
 {
     return QStringLiteral("<div align=\"left\"><table border=\"0\" width=\"540\" cellspacing=\"0\" cellpadding=\"0\" "
                           "bgcolor=\"#000000\"><tr><td ")
-        + CellAttributes + QStringLiteral(" height=\"19\" background=\"")
+        + CellAttributes
+        // The view takes a cell's height from its line: the blank's 13 pixels and 3 above and
+        // below make the band's 19, so the whole picture shows.
+        + QStringLiteral(" height=\"19\" style=\"padding-top: 3px; padding-bottom: 3px\" background=\"")
         + QUrl::fromLocalFile(PicturePath).toString().toHtmlEscaped()
         + QStringLiteral("\">&nbsp;</td></tr></table></div>");
 }

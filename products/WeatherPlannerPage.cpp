@@ -83,8 +83,10 @@ QString Label(const char *text)
 
 QString PeriodTable(const std::array<PlannerPeriod, PlannerPeriodCount> &periods)
 {
-    QString table = QStringLiteral("<div align=\"left\"><table border=\"1\" width=\"540\" height=\"85\" "
-                                   "cellspacing=\"0\" cellpadding=\"0\">");
+    // Its rows make it taller than 85 pixels, which a browser takes as the least height; the
+    // view would cut the table there instead, so no height is given.
+    QString table = QStringLiteral(
+        "<div align=\"left\"><table border=\"1\" width=\"540\" cellspacing=\"0\" cellpadding=\"0\">");
     table += PeriodRow(13, "#FFFFCC", periods, [](const PlannerPeriod &p) {
         return QStringLiteral("<b>") + p.Name.toHtmlEscaped() + QStringLiteral("</b>");
     });
