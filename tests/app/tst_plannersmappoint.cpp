@@ -3,6 +3,11 @@
 // asks the server for the clicked point and shows its forecast panel. Screenshots of the two
 // planner pages and of the point's panel are kept in the build folder.
 //
+// It runs on a summer evening in Chicago, 8:10 PM CDT on 21 June 2025, on a PC in Tokyo, where
+// it is already the morning of 22 June (libfaketime sets the program's clock; the server's is
+// set to the same moment). The hourly planner's bands follow Chicago's own clock and sunset
+// (8:29 PM): within 40 minutes of it they are the day pictures.
+//
 // The program was built for the server table on SKYVANE_SERVER_PORT, so the server runs on
 // that port here (CTest keeps the tests that use it from running at the same time).
 
@@ -25,6 +30,10 @@ namespace {
 const QString Program = QStringLiteral(SKYVANE_PROGRAM);
 const QString Backgrounds = QStringLiteral(SKYVANE_SOURCE_DIR "/data/backgrounds/");
 constexpr int ServerPort = SKYVANE_SERVER_PORT;
+const QString ServerClock = QStringLiteral("2025-06-22T01:10:00Z");
+const QString PcZone = QStringLiteral("Asia/Tokyo");
+const QString PcClock = QStringLiteral("@2025-06-22 10:10:00");
+const QString FakeTimeLibrary = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
 constexpr int CacheLinesPerLocation = 1143;
 constexpr int PortWaitMs = 240000;
 // Where the controls sit in the main window.
@@ -80,7 +89,12 @@ struct Home
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
         env.insert(QStringLiteral("XDG_DATA_HOME"), data());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        // The program's clock starts at the PC moment and runs on; its timers keep the real pace.
+        env.insert(QStringLiteral("TZ"), PcZone);
+        env.insert(QStringLiteral("LD_PRELOAD"), FakeTimeLibrary);
+        env.insert(QStringLiteral("FAKETIME"), PcClock);
+        env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:verify_asan_link_order=0"));
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(Program, {});
@@ -181,8 +195,9 @@ private slots:
 
     void plannersAndTheMapPointForecast()
     {
+        QVERIFY2(QFile::exists(FakeTimeLibrary), "libfaketime is missing (Debian package faketime)");
         LocalServer server;
-        QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort)}));
+        QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort), QStringLiteral("--clock"), ServerClock}));
         Home home;
         home.seed(server.baseUrl() + QStringLiteral("/nexrad"));
         QProcess program;
@@ -205,12 +220,12 @@ private slots:
             return image;
         };
 
-        // The start shows the first product: the hourly planner, its bands of one set, the
-        // Time row and the blue labels of the hourly table.
+        // The start shows the first product: the hourly planner, its day bands, the Time row
+        // and the blue labels of the hourly table.
         const QImage hourly = shot(QStringLiteral("planner-hourly.png")).copy(DisplayArea);
         const int dayBands = BandPixels(hourly, "hourlya.jpg") + BandPixels(hourly, "dailya.jpg");
         const int nightBands = BandPixels(hourly, "hourlyn.jpg") + BandPixels(hourly, "dailyn.jpg");
-        QVERIFY2(std::max(dayBands, nightBands) > 2 * 4000,
+        QVERIFY2(dayBands > 2 * 4000 && nightBands < 100,
                  qPrintable(QStringLiteral("day %1, night %2 band pixels").arg(dayBands).arg(nightBands)));
         QVERIFY2(CountColour(hourly, qRgb(0xff, 0xff, 0xcc)) > 12 * 30 * 10, "no Time row");
         QVERIFY2(CountColour(hourly, qRgb(0x99, 0xcc, 0xff)) > 10 * 30 * 10, "no label cells");
