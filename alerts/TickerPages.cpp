@@ -9,6 +9,7 @@
 #include "core/SkyTables.h"
 #include "core/WeatherState.h"
 #include "platform/widgets/HtmlView.h"
+#include "products/HourLabel.h"
 #include "products/PageHead.h"
 
 #include <QDir>
@@ -136,12 +137,6 @@ QString ReportTimeText(const QString &Lt, int Location)
     const int dst = EffectiveDst(profile, moment);
     return QLocale::c().toString(reading.time(), QStringLiteral("h:mm AP")) + QLatin1Char(' ')
         + GetTimeZone(zone + dst, dst);
-}
-
-QString HourLabelText(const QString &Lt)
-{
-    const QDateTime reading = ParseDateText(Lt);
-    return reading.isValid() ? QLocale::c().toString(reading.time(), QStringLiteral("h AP")) : QString();
 }
 
 QString CurrentWeatherTickerHTML()

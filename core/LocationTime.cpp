@@ -65,6 +65,17 @@ QString LocationZone(const LocationProfile &profile, const QDateTime &moment)
     return GetTimeZone(LocationOffsetHours(profile, moment), EffectiveDst(profile, moment));
 }
 
+QString ZoneOfLocationTime(const LocationProfile &profile, const QString &Lt, const QString &Ut)
+{
+    const QDateTime gmt = ParseDateText(Ut);
+    if (gmt.isValid())
+        return LocationZone(profile, gmt);
+    const QDateTime local = ParseDateText(Lt);
+    if (local.isValid())
+        return LocationZone(profile, MomentOfLocationTime(profile, local));
+    return LocationZone(profile, Clock::now());
+}
+
 QDateTime LocationNow(const LocationProfile &profile)
 {
     return LocationTime(profile, Clock::now());

@@ -36,5 +36,10 @@ QDateTime MomentOfLocationTime(const LocationProfile &profile, const QDateTime &
 // Central place that keeps daylight time (GetTimeZone with the effective flag).
 QString LocationZone(const LocationProfile &profile, const QDateTime &moment = Clock::now());
 
+// The zone abbreviation of a time of the location given as texts: that of the moment `Ut`
+// (GMT) names, or, without a readable `Ut`, of the moment the location's clock reads `Lt`; a
+// time that is no date at all takes the present moment's.
+QString ZoneOfLocationTime(const LocationProfile &profile, const QString &Lt, const QString &Ut = QString());
+
 // The location's local time now.
 QDateTime LocationNow(const LocationProfile &profile);

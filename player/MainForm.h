@@ -191,6 +191,9 @@ public:
     // run-time errors (RuntimeError), with the scroll position left as it was.
     void NEXRADZoom();
     void ImageZoom();
+    // A click on the map: on a forecast map, the forecast of the clicked point in the
+    // conditions banner (MainFormMapClick.cpp).
+    void Display1_MouseUp(int Button, int Shift, float X, float Y);
 
     // The window buttons.
     void MenuButton_Click();

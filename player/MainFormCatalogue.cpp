@@ -23,6 +23,7 @@ void MainForm::ConnectPlayerHandlers()
     connect(ProductSelection, &DropDownList::Click, this, [this] { EndsSilently([this] { ProductSelection_Click(); }); });
     connect(TimeSelection, &DropDownList::Click, this, [this] { EndsSilently([this] { TimeSelection_Click(); }); });
     connect(Thumbnail, &ImageView::Click, this, &MainForm::Thumbnail_Click);
+    connect(Display1, &ImageView::MouseUp, this, &MainForm::Display1_MouseUp);
     // The location list lives in core; its one handler runs from there.
     State().LocationSelection.Click = [form = QPointer<MainForm>(this)] {
         if (form)

@@ -64,17 +64,6 @@ QString MonthDayText(const QDateTime &value)
     return QLocale::c().toString(value, QStringLiteral(", MMM dd"));
 }
 
-QString ZoneOfLocationTime(const LocationProfile &profile, const QString &Lt, const QString &Ut)
-{
-    const QDateTime gmt = ParseDateText(Ut);
-    if (gmt.isValid())
-        return LocationZone(profile, gmt);
-    const QDateTime local = ParseDateText(Lt);
-    if (local.isValid())
-        return LocationZone(profile, MomentOfLocationTime(profile, local));
-    return LocationZone(profile, Clock::now());
-}
-
 bool ListTimesByCode(const QString &Code, const QString &Period,
                      const std::function<void(const QString &)> &AddItem)
 {

@@ -12,6 +12,7 @@
 // Times are shown in English, the way the program's dates are written (C locale).
 
 #include "core/LocationProfile.h"
+#include "core/LocationTime.h"
 
 #include <QDateTime>
 #include <QString>
@@ -23,11 +24,6 @@ QString DayTimeText(const QDateTime &value);
 QString DayTimeText(const QString &text);
 // ", Mar 05": a comma, a blank, the short month name and the two-digit day.
 QString MonthDayText(const QDateTime &value);
-
-// The zone abbreviation of a time of the location: that of the moment `Ut` (GMT) names, or,
-// without a readable `Ut`, of the moment the location's clock reads `Lt`; a time that is no
-// date at all takes the present moment's.
-QString ZoneOfLocationTime(const LocationProfile &profile, const QString &Lt, const QString &Ut = QString());
 
 // Fills the time list of the current location for a product of code `Code` and period
 // `Period`, one entry at a time through `AddItem` (the list has been emptied), and sets

@@ -47,6 +47,17 @@ void ApplyBodyMargins(QTextDocument *document, const QString &html)
     root->setFrameFormat(format);
 }
 
+// True when the page's body says scroll="no", as pages written to fit their view do: the
+// browser then shows no scroll bars and cuts off what does not fit.
+bool PageWithoutScrollBars(const QString &html)
+{
+    static const QRegularExpression body(QStringLiteral("<body\\b([^>]*)>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression scrollNo(QStringLiteral("\\bscroll\\s*=\\s*[\"']?no\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = body.match(html);
+    return m.hasMatch() && scrollNo.match(m.captured(1)).hasMatch();
+}
+
 } // namespace
 
 HtmlView::HtmlView(QWidget *parent) : QTextBrowser(parent)
@@ -75,6 +86,7 @@ void HtmlView::ShowPage(const QString &html, const QString &filePath, const QStr
     document()->setBaseUrl(url.isEmpty() ? QUrl() : QUrl(url));
     setHtml(html);
     ApplyBodyMargins(document(), html);
+    ApplyScrollBars(PageWithoutScrollBars(html));
     m_marquee->ShowPage(html);
     m_sound->ShowPage(html);
 }
@@ -109,6 +121,22 @@ bool HtmlView::OpenUrl(const QString &address)
         return false;
     ShowPage(html, QString(), address);
     return true;
+}
+
+void HtmlView::ApplyScrollBars(bool hidden)
+{
+    // The view's own policies are kept aside while a page hides the bars, and come back with
+    // the next page that does not.
+    if (hidden && !m_barsHidden) {
+        m_ownHorizontalBar = horizontalScrollBarPolicy();
+        m_ownVerticalBar = verticalScrollBarPolicy();
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else if (!hidden && m_barsHidden) {
+        setHorizontalScrollBarPolicy(m_ownHorizontalBar);
+        setVerticalScrollBarPolicy(m_ownVerticalBar);
+    }
+    m_barsHidden = hidden;
 }
 
 QVariant HtmlView::loadResource(int type, const QUrl &name)

@@ -9,7 +9,8 @@
 // never follows a link. The pictures and style sheets a page names are loaded only from the
 // files the program laid out itself (platform/LaidOutFiles.h), and pictures only within the
 // picture bounds (platform/PictureBounds.h). A page's scroll applet runs as a native marquee
-// and its background sound plays once; nothing of either is downloaded or run.
+// and its background sound plays once; nothing of either is downloaded or run. A page whose
+// body says scroll="no" is shown without scroll bars, cut off where it does not fit.
 
 #include <QTextBrowser>
 #include <QUrl>
@@ -46,6 +47,9 @@ protected:
 
 private:
     void ShowPage(const QString &html, const QString &filePath, const QString &url);
+    // Hides the scroll bars for a page that asks for none, and gives back the view's own
+    // policies for the next page that does not.
+    void ApplyScrollBars(bool hidden);
     // Sends a clicked http or https link, made absolute against the page, to the browser.
     void FollowLink(const QUrl &link);
 
@@ -55,4 +59,7 @@ private:
     HttpClient *m_http = nullptr;
     ScrollMarquee *m_marquee = nullptr;
     PageSound *m_sound = nullptr;
+    bool m_barsHidden = false;
+    Qt::ScrollBarPolicy m_ownHorizontalBar = Qt::ScrollBarAsNeeded;
+    Qt::ScrollBarPolicy m_ownVerticalBar = Qt::ScrollBarAsNeeded;
 };

@@ -91,24 +91,6 @@ private slots:
         QCOMPARE(Count(page, "scloudy.gif"), static_cast<int>(temperatures.size()));
     }
 
-    void hourLabelsComeFromTheParsedTime_data()
-    {
-        QTest::addColumn<QString>("lt");
-        QTest::addColumn<QString>("label");
-        QTest::newRow("afternoon") << "6/21/2025 3:00:00 PM" << "3 PM";
-        QTest::newRow("midnight, date alone") << "1/1/2026" << "12 AM";
-        QTest::newRow("two-digit hour") << "12/31/2025 11:00:00 PM" << "11 PM";
-        QTest::newRow("24-hour text") << "12/31/2025 13:00" << "1 PM";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("not a date") << "soon" << "";
-    }
-    void hourLabelsComeFromTheParsedTime()
-    {
-        QFETCH(QString, lt);
-        QFETCH(QString, label);
-        QCOMPARE(HourLabelText(lt), label);
-    }
-
     void reportTimeNamesTheZoneOfThatMoment_data()
     {
         QTest::addColumn<QString>("zone");

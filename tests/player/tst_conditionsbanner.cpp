@@ -1,7 +1,8 @@
 // The conditions banner and its caption on the main window: a location change shows the
 // location's title, its current conditions and redraws the tray; a category change shows the
 // current conditions again and touches neither caption nor tray; under the forecast maps the
-// banner keeps the forecast panel of the chosen hour.
+// banner keeps the forecast panel of the chosen hour, and a click on the map shows the clicked
+// point's forecast there.
 
 #include "core/DateText.h"
 #include "core/ProgramHooks.h"
@@ -9,8 +10,11 @@
 #include "platform/Clock.h"
 #include "platform/widgets/DropDownList.h"
 #include "platform/widgets/HtmlView.h"
+#include "platform/widgets/ImageView.h"
 #include "player/MainForm.h"
+#include "player/MapProjection.h"
 #include "products/ConditionsPanel.h"
+#include "tests/support/CannedHttpServer.h"
 #include "tests/support/TinyGif.h"
 
 #include <QDir>
@@ -149,6 +153,62 @@ private slots:
         Clock::useSystemClock();
         QVERIFY2(form.WeatherConditionsBanner->Text().contains(QStringLiteral("Chicago, IL<br>") + timeText + "</td>"),
                  qPrintable(form.WeatherConditionsBanner->Text()));
+    }
+
+    // A release of any button on the forecast map asks for the point under the pointer, for
+    // the chosen hour, and shows the answer in the banner.
+    void mapClickShowsThePointsForecast_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("left") << Qt::LeftButton;
+        QTest::newRow("right") << Qt::RightButton;
+    }
+    void mapClickShowsThePointsForecast()
+    {
+        QFETCH(Qt::MouseButton, button);
+        CannedHttpServer server;
+        QVERIFY(server.listen());
+        server.setReply(200, "<forecast><point><city_state>Joliet, IL</city_state><Lt>7/15/2025 3:00:00 PM</Lt>"
+                             "<Desc>sunny</Desc><Ic>ssunny.gif</Ic><Tf>84</Tf><Wd>90</Wd><Ws>9</Ws></point></forecast>");
+        WeatherState &s = State();
+        s.Hosts.ForecastServer = server.baseUrl() + QStringLiteral("/skyvane/data/");
+        s.LocationIndex = 1;
+        s.LocationProfiles[1][Profile::TimeZone] = QStringLiteral("-6");
+        s.LocationProfiles[1][Profile::Dst] = QStringLiteral("1");
+        s.ProductCatalogueText.clear();
+        MainForm form;
+        form.CategorySelection->AddItem(QStringLiteral("Weather Planners"));
+        form.CategorySelection->AddItem(QStringLiteral("Forecast Maps"));
+        QVERIFY(form.CategorySelection->SetListIndex(1));
+        s.Player.HourIndex = 9;
+        s.HourlyForecasts[1][9].Ut = QStringLiteral("7/15/2025 8:00:00 PM");
+        s.HourlyForecasts[1][9].Lt = QStringLiteral("7/15/2025 3:00:00 PM");
+        s.Player.MapXMin = -1000000;
+        s.Player.MapXMax = 1216000;
+        s.Player.MapYMin = -1540000;
+        s.Player.MapYMax = 0;
+        s.Player.MapImageWidth = QStringLiteral("554");
+        s.Player.MapImageHeight = QStringLiteral("385");
+        QVERIFY(form.Display1->ImportFromPicture(SolidImage(554, 385, qRgb(20, 40, 60))));
+        QVERIFY(form.Display1->SetZoom(1.0));
+        form.Display1->SetScrollX(0);
+        form.Display1->SetScrollY(0);
+
+        QTest::mouseClick(form.Display1->viewport(), button, {}, QPoint(277, 100));
+        double longitude = 0;
+        double latitude = 0;
+        XYToLatLong(longitude, latitude, -1000000 + 4000 * 277, -4000 * 100);
+        QCOMPARE(server.requests(), QStringList{"/skyvane/data/forecast.asp?lat=" + QString::number(latitude) + "&long="
+                                                + QString::number(longitude)
+                                                + "&st=7%2F15%2F2025+3%3A00%3A00+PM&et=7%2F15%2F2025+3%3A00%3A00+PM&t=xml"});
+        const QString banner = form.WeatherConditionsBanner->Text();
+        QVERIFY2(banner.contains(QStringLiteral("Joliet, IL<br>7/15/2025 3:00:00 PM CDT</td>")), qPrintable(banner));
+        QVERIFY(banner.contains(QStringLiteral("<b>Wind</b>:   E 9 mph")));
+
+        // Zoomed in, the map takes no clicks.
+        QVERIFY(form.Display1->SetZoom(2.0));
+        QTest::mouseClick(form.Display1->viewport(), button, {}, QPoint(277, 100));
+        QCOMPARE(server.requests().size(), 1);
     }
 };
 

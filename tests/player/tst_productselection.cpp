@@ -189,9 +189,12 @@ private slots:
         chicago[Profile::Longitude] = "-87.63";
         chicago[Profile::NEXRADLocation] = "KLOT";
         chicago[Profile::NEXRADServer] = m_server.baseUrl() + "/nexrad";
-        // Slot k is 8:00 AM local + k hours; the coming hour at 2:37 PM is slot 7.
-        for (int k = 0; k < HourlySlots; ++k)
-            s.HourlyForecasts[0][k].Lt = DateText(QDateTime(QDate(2025, 7, 15), QTime(8, 0), Qt::UTC).addSecs(3600LL * k));
+        // Slot k is 8:00 AM local (1:00 PM UTC) + k hours; the coming hour at 2:37 PM is slot 7.
+        for (int k = 0; k < HourlySlots; ++k) {
+            const QDateTime lt = QDateTime(QDate(2025, 7, 15), QTime(8, 0), Qt::UTC).addSecs(3600LL * k);
+            s.HourlyForecasts[0][k].Lt = DateText(lt);
+            s.HourlyForecasts[0][k].Ut = DateText(lt.addSecs(5 * 3600));
+        }
         for (const QString &name : m_temp.entryList(QDir::Files | QDir::Hidden))
             m_temp.remove(name);
         for (const QString &name : m_legends.entryList(QDir::Files | QDir::Hidden))
@@ -404,7 +407,8 @@ private slots:
         QTest::newRow("Hourly Planner") << "Hourly Planner"
             << QStringList{"Tuesday", "Tuesday Night", "Wednesday", "Wednesday Night", "Thursday"} << 2
             << "Hourly Planner Tuesday" << Row("on on off off off off off off off off off") << 59;
-        QTest::newRow("Weekly Planner") << "Weekly Planner" << QStringList{" thru "} << 2
+        // Without an extended forecast the planner periods fill only the first days.
+        QTest::newRow("Weekly Planner") << "Weekly Planner" << QStringList{"07/15 thru "} << 2
             << "Weekly Planner" << Row("off off off off off off off off off off off") << 0;
         QTest::newRow("Historical Conditions") << "Historical Conditions" << QStringList{"Last 48 Hours"} << 2
             << "Historical Conditions Last 48 Hours" << Row("off off off off off off off off off off off") << 59;

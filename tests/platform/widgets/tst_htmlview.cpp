@@ -87,6 +87,25 @@ private slots:
         QCOMPARE(format.rightMargin(), view.document()->documentMargin());
     }
 
+    // A page whose body says scroll="no" shows no scroll bars; the next page that does not say
+    // so gets the view's own policies back.
+    void pageWithoutScrollBars()
+    {
+        HtmlView view;
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        const QString wide = QStringLiteral("<table width='900'><tr><td>x</td></tr></table></body></html>");
+        view.SetText("<html><body bgcolor='#000000' scroll=\"no\" topmargin='10'>" + wide);
+        QCOMPARE(view.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(view.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        view.SetText("<html><BODY SCROLL=no>" + wide);
+        QCOMPARE(view.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        view.SetText("<html><body scroll='yes'>" + wide);
+        QCOMPARE(view.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        QCOMPARE(view.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        view.SetText("<html><body><p>scroll=no</p>" + wide);
+        QCOMPARE(view.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
+
     // Text the page gives no colour is black, as in a browser, inside a window of pale text.
     void textIsBlackWhereThePageSetsNoColour()
     {

@@ -1,0 +1,279 @@
+// The real program under Xvfb against skyvane-server: the hourly planner it shows after the
+// start, the weekly planner chosen from the product list, and a click on a forecast map, which
+// asks the server for the clicked point and shows its forecast panel. Screenshots of the two
+// planner pages and of the point's panel are kept in the build folder.
+//
+// It runs on a summer evening in Chicago, 8:10 PM CDT on 21 June 2025, on a PC in Tokyo, where
+// it is already the morning of 22 June (libfaketime sets the program's clock; the server's is
+// set to the same moment). The hourly planner's bands follow Chicago's own clock and sunset
+// (8:29 PM): within 40 minutes of it they are the day pictures.
+//
+// The program was built for the server table on SKYVANE_SERVER_PORT, so the server runs on
+// that port here (CTest keeps the tests that use it from running at the same time).
+
+#include "core/LocationKeys.h"
+#include "core/SettingsKeys.h"
+#include "core/WeatherState.h"
+#include "tests/support/LocalServer.h"
+#include "tests/support/PortWait.h"
+#include "tests/support/XvfbDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Program = QStringLiteral(SKYVANE_PROGRAM);
+const QString Backgrounds = QStringLiteral(SKYVANE_SOURCE_DIR "/data/backgrounds/");
+constexpr int ServerPort = SKYVANE_SERVER_PORT;
+const QString ServerClock = QStringLiteral("2025-06-22T01:10:00Z");
+const QString PcZone = QStringLiteral("Asia/Tokyo");
+const QString PcClock = QStringLiteral("@2025-06-22 10:10:00");
+const QString FakeTimeLibrary = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
+constexpr int CacheLinesPerLocation = 1143;
+constexpr int PortWaitMs = 240000;
+// Where the controls sit in the main window.
+const QRect DisplayArea(234, 44, 553, 385);
+const QRect Banner(12, 70, 150, 144);
+const QPoint CategoryList(410, 28);
+const QPoint ProductList(560, 28);
+
+struct Home
+{
+    QTemporaryDir dir;
+    QString config() const { return dir.filePath(QStringLiteral("config")); }
+    QString data() const { return dir.filePath(QStringLiteral("data")); }
+    QString runtime() const { return dir.filePath(QStringLiteral("run")); }
+    QString appPath() const { return data() + QStringLiteral("/skyvane"); }
+
+    Home()
+    {
+        QDir().mkpath(config());
+        QDir().mkpath(data());
+        QDir().mkpath(runtime());
+        QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // HKCU.ini's location key for Chicago as a finished setup leaves it.
+    void seed(const QString &radarServer) const
+    {
+        qputenv("XDG_CONFIG_HOME", config().toLocal8Bit());
+        WeatherState &state = State();
+        state.reset();
+        LocationProfile &p = state.LocationProfiles[0];
+        p[Profile::ZipCode] = QStringLiteral("60601");
+        p[Profile::City] = QStringLiteral("Chicago");
+        p[Profile::State] = QStringLiteral("IL");
+        p[Profile::TimeZone] = QStringLiteral("-6");
+        p[Profile::Latitude] = QStringLiteral("41.89");
+        p[Profile::Longitude] = QStringLiteral("-87.62");
+        p[Profile::Title] = QStringLiteral("Chicago, IL");
+        p[Profile::Dst] = QStringLiteral("1");
+        p[Profile::NEXRADLocation] = QStringLiteral("KLOT");
+        p[Profile::NEXRADServer] = radarServer;
+        state.LocationIndexMax = QStringLiteral("0");
+        state.LocationIndex = 0;
+        SaveSettingsKey();
+        SaveLocationKeys();
+    }
+
+    void start(QProcess &program, const XvfbDisplay &x) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("DISPLAY"), x.display());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        // The program's clock starts at the PC moment and runs on; its timers keep the real pace.
+        env.insert(QStringLiteral("TZ"), PcZone);
+        env.insert(QStringLiteral("LD_PRELOAD"), FakeTimeLibrary);
+        env.insert(QStringLiteral("FAKETIME"), PcClock);
+        env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:verify_asan_link_order=0"));
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(Program, {});
+    }
+};
+
+std::optional<XWindow> MainWindow(const XvfbDisplay &x)
+{
+    for (const XWindow &w : x.windowsNamed(QStringLiteral("Skyvane")))
+        if (w.Geometry.size() == QSize(824, 590))
+            return w;
+    return std::nullopt;
+}
+
+bool WaitFor(const std::function<bool()> &condition, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (condition())
+            return true;
+        QTest::qWait(200);
+    }
+    return condition();
+}
+
+int LineCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return static_cast<int>(file.readAll().count("\r\n"));
+}
+
+void StopProgram(QProcess &program)
+{
+    if (program.state() == QProcess::NotRunning)
+        return;
+    program.terminate();
+    if (!program.waitForFinished(10000)) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+}
+
+struct ProgramGuard
+{
+    QProcess &program;
+    ~ProgramGuard() { StopProgram(program); }
+};
+
+int CountColour(const QImage &image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+    return n;
+}
+
+// The colour most of a band picture is painted in.
+QRgb MainColour(const QString &picture)
+{
+    const QImage image(Backgrounds + picture);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y) & 0xffffff];
+    QRgb best = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(best))
+            best = it.key();
+    return best;
+}
+
+// Pixels of the band picture's main colour: a whole band shows several thousand.
+int BandPixels(const QImage &page, const char *picture)
+{
+    return CountColour(page, MainColour(QLatin1String(picture)));
+}
+
+bool Differ(const QImage &a, const QImage &b)
+{
+    return a.size() != b.size() || a.convertToFormat(QImage::Format_RGB32) != b.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class TestPlannersMapPoint : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY2(m_x.start(), "Xvfb did not start"); }
+    void init()
+    {
+        QVERIFY2(WaitForFreePort(ServerPort, PortWaitMs), "the server table's port stays taken by another process");
+    }
+    void cleanupTestCase() { m_x.stop(); }
+
+    void plannersAndTheMapPointForecast()
+    {
+        QVERIFY2(QFile::exists(FakeTimeLibrary), "libfaketime is missing (Debian package faketime)");
+        LocalServer server;
+        QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort), QStringLiteral("--clock"), ServerClock}));
+        Home home;
+        home.seed(server.baseUrl() + QStringLiteral("/nexrad"));
+        QProcess program;
+        ProgramGuard guard{program};
+        home.start(program, m_x);
+        const QString cache = home.appPath() + QStringLiteral("/skyv.dat");
+        const bool started = WaitFor(
+            [&] {
+                const auto window = MainWindow(m_x);
+                return window && window->Viewable && LineCount(cache) == CacheLinesPerLocation;
+            },
+            120000);
+        QVERIFY2(started, qPrintable(QStringLiteral("start-up did not finish: %1 cache lines").arg(LineCount(cache))));
+        QTest::qWait(2000); // let the window paint
+        const auto window = MainWindow(m_x);
+        QVERIFY(window && window->Viewable);
+        const auto shot = [&](const QString &name) {
+            const QImage image = m_x.screenshot(window->Geometry);
+            image.save(QStringLiteral(SKYVANE_BINARY_DIR "/") + name);
+            return image;
+        };
+
+        // The start shows the first product: the hourly planner, its day bands, the Time row
+        // and the blue labels of the hourly table.
+        const QImage hourly = shot(QStringLiteral("planner-hourly.png")).copy(DisplayArea);
+        const int dayBands = BandPixels(hourly, "hourlya.jpg") + BandPixels(hourly, "dailya.jpg");
+        const int nightBands = BandPixels(hourly, "hourlyn.jpg") + BandPixels(hourly, "dailyn.jpg");
+        QVERIFY2(dayBands > 2 * 4000 && nightBands < 100,
+                 qPrintable(QStringLiteral("day %1, night %2 band pixels").arg(dayBands).arg(nightBands)));
+        QVERIFY2(CountColour(hourly, qRgb(0xff, 0xff, 0xcc)) > 12 * 30 * 10, "no Time row");
+        QVERIFY2(CountColour(hourly, qRgb(0x99, 0xcc, 0xff)) > 10 * 30 * 10, "no label cells");
+
+        // The weekly planner: the entry after the hourly one in the product list.
+        QVERIFY(m_x.clickAt(*window, ProductList));
+        QTest::qWait(500);
+        QVERIFY(m_x.pressKey(QStringLiteral("Down")));
+        QVERIFY(m_x.pressKey(QStringLiteral("Return")));
+        QTest::qWait(2500);
+        const QImage weekly = shot(QStringLiteral("planner-weekly.png")).copy(DisplayArea);
+        QVERIFY2(BandPixels(weekly, "weeklya.jpg") > 4000, "no day band");
+        QVERIFY2(BandPixels(weekly, "weeklyn.jpg") > 4000, "no night band");
+        QVERIFY2(CountColour(weekly, qRgb(0x99, 0xcc, 0xff)) > 2 * 12 * 30 * 10, "no date rows");
+        QVERIFY2(CountColour(weekly, qRgb(0xff, 0xff, 0xcc)) > 2 * 12 * 30 * 10, "no day rows");
+
+        // The forecast maps: the map of the first product, and the forecast panel of its hour.
+        QVERIFY(m_x.clickAt(*window, CategoryList));
+        QTest::qWait(500);
+        QVERIFY(m_x.pressKey(QStringLiteral("Down")));
+        QVERIFY(m_x.pressKey(QStringLiteral("Return")));
+        QTest::qWait(4000);
+        const QImage hourPanel = shot(QStringLiteral("map-hour-panel.png")).copy(Banner);
+        server.clearLog();
+
+        // A click on the map: the point's query, and its panel in the banner.
+        QVERIFY(m_x.clickAt(*window, DisplayArea.topLeft() + QPoint(300, 150)));
+        const bool asked = WaitFor(
+            [&] {
+                for (const QString &request : server.requestLog())
+                    if (request.contains(QStringLiteral("forecast.asp?lat=")))
+                        return true;
+                return false;
+            },
+            20000);
+        QVERIFY2(asked, qPrintable(server.requestLog().join(QLatin1Char('\n'))));
+        QTest::qWait(1500);
+        const QImage pointPanel = shot(QStringLiteral("map-point-panel.png")).copy(Banner);
+        QVERIFY2(Differ(pointPanel, hourPanel), "the banner kept the hour's panel");
+        QVERIFY2(CountColour(pointPanel, qRgb(0xff, 0xff, 0xcc)) > 150 * 12, "no header cell");
+        QVERIFY2(CountColour(pointPanel, qRgb(0x00, 0x33, 0x99)) > 150 * 40, "no body cell");
+
+        StopProgram(program);
+    }
+
+private:
+    XvfbDisplay m_x;
+};
+
+QTEST_MAIN(TestPlannersMapPoint)
+#include "tst_plannersmappoint.moc"
