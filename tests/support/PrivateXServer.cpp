@@ -37,10 +37,14 @@ void PrivateXServer::startOnce()
         _exit(127);
     }
     close(fds[1]);
-    char buffer[16] = {};
-    const ssize_t n = m_pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : 0;
+    // Read up to the newline: Xvfb may write the number and the newline apart, and ends with
+    // "Cannot write display number" when the pipe is closed between the two.
+    std::string number;
+    char c = 0;
+    while (m_pid > 0 && number.size() < 16 && read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
     close(fds[0]);
-    m_display = n > 0 ? QStringLiteral(":") + QString::fromLatin1(buffer).trimmed() : QString();
+    m_display = c == '\n' && !number.empty() ? QStringLiteral(":") + QString::fromStdString(number).trimmed() : QString();
     if (m_display.isEmpty() && m_pid > 0) {
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
