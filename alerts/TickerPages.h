@@ -25,8 +25,3 @@ QString AlmanacTickerHTML();
 QString ReportTimeText(const QString &Lt, int Location);
 // The hour label of an hourly slot: "3 PM", "" when its time does not read as a date.
 QString HourLabelText(const QString &Lt);
-
-// One step of the ticker's page rotation. Until the rotation is built it shows the current
-// conditions of the ticker's location, with the view disabled so that presses on the strip
-// reach the ticker window.
-void TickerDisplay();

@@ -1,5 +1,6 @@
 #include "player/WindowHooks.h"
 
+#include "alerts/SystemTray.h"
 #include "alerts/TickerForm.h"
 #include "core/ProgramHooks.h"
 #include "player/MainForm.h"
@@ -38,6 +39,7 @@ MsgBoxResult ShowMessageBox(const QString &prompt, MsgBoxButtons buttons, MsgBox
 void InstallWindowHooks()
 {
     Hooks().MsgBox = ShowMessageBox;
+    Hooks().SystemTray = [] { SystemTray(); };
     Hooks().HideMainWindows = [] {
         MainForm::Instance().hide();
         TickerForm::Instance().hide();
