@@ -1,6 +1,6 @@
 #pragma once
 // The current-conditions panel of the main window and the tray temperature that follows it.
-// Not built yet: does nothing.
+// Not built yet: only the tray is redrawn.
 
 #include <QString>
 
