@@ -1,6 +1,7 @@
 // The real program under Xvfb against skyvane-server: a start with two locations runs the
-// whole start-up chain and shows the main window; a first run downloads nothing; with the
-// server down the program says so and ends.
+// whole start-up chain and shows the main window; with a tray host the temperature shows in
+// the tray and every way back to a hidden main window works; a first run downloads nothing;
+// with the server down the program says so and ends.
 //
 // The program was built for the server table on SKYVANE_SERVER_PORT, so the server runs on
 // that port here (CTest keeps the tests that use it from running at the same time).
@@ -20,6 +21,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -151,6 +153,53 @@ QString MissingInOrder(const QStringList &log, const QStringList &patterns)
     return QString();
 }
 
+// Runs an X tool on the test's display and gives its output.
+QString RunX(const XvfbDisplay &x, const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), x.display());
+    process.setProcessEnvironment(env);
+    process.start(tool, arguments);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+void Click(const XvfbDisplay &x, const QPoint &at, int button = 1)
+{
+    RunX(x, QStringLiteral("xdotool"),
+         {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+          QString::number(button)});
+}
+
+// The program's icons docked in the tray host, on screen, left to right.
+QList<QRect> TrayIcons(const XvfbDisplay &x)
+{
+    // Lines such as:  0x400017 "skyvane": ("skyvane" "skyvane")  22x22+0+0  +1235+1
+    static const QRegularExpression icon(
+        QStringLiteral(R"("skyvane": \("skyvane" "skyvane"\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+))"));
+    QList<QRect> icons;
+    const QString tree = RunX(x, QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    bool inPanel = false;
+    for (const QString &line : tree.split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral("\"panel\"")))
+            inPanel = true;
+        else if (inPanel && !line.startsWith(QStringLiteral("        ")))
+            inPanel = false;
+        const QRegularExpressionMatch m = icon.match(line);
+        if (inPanel && m.hasMatch())
+            icons << QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+    }
+    std::sort(icons.begin(), icons.end(), [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
+    return icons;
+}
+
+bool MainWindowShown(const XvfbDisplay &x)
+{
+    const auto window = MainWindow(x);
+    return window && window->Viewable;
+}
+
 void StopProgram(QProcess &program);
 
 // Stops the program when a check fails half-way, so the next test starts from nothing.
@@ -218,7 +267,8 @@ private slots:
                   R"(^/skyvane/data/forecast\.asp\?pc=60601&pc=85004&t=xml&d=current$)",
                   R"(^/skyvane/data/forecast\.asp\?pc=60601&pc=85004&st=.*&et=.*&t=xml$)",
                   R"(^/skyvane/data/forecast\.asp\?pc=60601&pc=85004&t=xml&fcsttype=extended$)",
-                  R"(^/nexrad/.*SI\.klot/latest\.gif$)", R"(^/nexrad/.*SI\.kiwa/latest\.gif$)"});
+                  R"(^/nexrad/.*SI\.klot/latest\.gif$)", R"(^/nexrad/.*SI\.kiwa/latest\.gif$)",
+                  R"(^/skyvane/messages/messages\.4$)"});
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in order: %1\nlog:\n%2").arg(missing, log.join('\n'))));
         QCOMPARE(LineCount(cache), 2 * CacheLinesPerLocation);
 
@@ -239,6 +289,86 @@ private slots:
         shot.save(QStringLiteral(SKYVANE_BINARY_DIR "/endtoend-main-window.png"));
 
         StopProgram(program);
+    }
+
+    void trayAndEveryWayBackToTheMainWindow()
+    {
+        LocalServer server;
+        QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort)}));
+        QProcess tray;
+        QProcessEnvironment trayEnv = QProcessEnvironment::systemEnvironment();
+        trayEnv.insert(QStringLiteral("DISPLAY"), m_x.display());
+        tray.setProcessEnvironment(trayEnv);
+        tray.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                                             QStringLiteral("right"), QStringLiteral("--widthtype"),
+                                             QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("24")});
+        QVERIFY2(tray.waitForStarted(10000), "trayer did not start");
+        struct TrayGuard
+        {
+            QProcess &p;
+            ~TrayGuard() { StopProgram(p); }
+        } trayGuard{tray};
+
+        Home home;
+        home.seed({Chicago, Phoenix}, server.baseUrl() + QStringLiteral("/nexrad"));
+        QProcess program;
+        ProgramGuard guard{program};
+        home.start(program, m_x);
+        QVERIFY(WaitFor([&] { return MainWindowShown(m_x) && TrayIcons(m_x).size() >= 2; }, 120000));
+        QVERIFY2(server.requestLog().contains(QStringLiteral("/skyvane/messages/messages.4")),
+                 "no server messages fetched at start-up");
+
+        // The temperature: two or three icons, each a picture and not an empty square.
+        QTest::qWait(1000);
+        const QList<QRect> icons = TrayIcons(m_x);
+        QVERIFY2(icons.size() == 2 || icons.size() == 3, qPrintable(QString::number(icons.size())));
+        for (const QRect &icon : icons) {
+            const QImage shot = m_x.screenshot(icon);
+            QSet<QRgb> colours;
+            for (int py = 0; py < shot.height(); ++py)
+                for (int px = 0; px < shot.width(); ++px)
+                    colours.insert(shot.pixel(px, py));
+            QVERIFY2(colours.size() > 4, qPrintable(QStringLiteral("icon at %1,%2 is blank").arg(icon.x()).arg(icon.y())));
+        }
+        m_x.screenshot(icons.first().united(icons.last()).adjusted(-4, -1, 4, 1))
+            .save(QStringLiteral(SKYVANE_BINARY_DIR "/endtoend-tray.png"));
+
+        const XWindow main = *MainWindow(m_x);
+        const QPoint exitButton = main.Geometry.topLeft() + QPoint(758 + 12, 530 + 12);
+        const auto hideMainWindow = [&] {
+            Click(m_x, exitButton);
+            return WaitFor([&] { return !MainWindowShown(m_x); }, 10000);
+        };
+
+        // From the tray.
+        QVERIFY(hideMainWindow());
+        Click(m_x, icons.first().center());
+        QVERIFY2(WaitFor([&] { return MainWindowShown(m_x); }, 10000), "a left click on the tray did not bring it back");
+
+        // From the ticker strip.
+        QVERIFY(hideMainWindow());
+        const QList<XWindow> tickers = m_x.windowsNamed(QStringLiteral("Skyvane Ticker"));
+        QCOMPARE(tickers.size(), 1);
+        Click(m_x, tickers.first().Geometry.topLeft() + QPoint(tickers.first().Geometry.width() / 2, 17));
+        QVERIFY2(WaitFor([&] { return MainWindowShown(m_x); }, 10000), "a left click on the ticker did not bring it back");
+
+        // From a second start of the program, which ends at once.
+        QVERIFY(hideMainWindow());
+        QProcess second;
+        home.start(second, m_x);
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(WaitFor([&] { return MainWindowShown(m_x); }, 10000), "a second start did not bring it back");
+
+        // Exit from the tray's menu (its last item) saves everything and ends, leaving no icon.
+        QFile::remove(home.config() + QStringLiteral("/skyvane/HKCU.ini"));
+        Click(m_x, icons.first().center(), 3);
+        QTest::qWait(1000);
+        QVERIFY(m_x.pressKey(QStringLiteral("Up")));
+        QVERIFY(m_x.pressKey(QStringLiteral("Return")));
+        QVERIFY(program.waitForFinished(20000));
+        QVERIFY(QFile::exists(home.config() + QStringLiteral("/skyvane/HKCU.ini")));
+        QVERIFY(WaitFor([&] { return TrayIcons(m_x).isEmpty(); }, 10000));
     }
 
     void firstRunDownloadsNothing()
