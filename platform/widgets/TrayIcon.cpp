@@ -17,12 +17,17 @@ std::optional<bool> &AvailableOverride()
 
 TrayIcon::TrayIcon(QObject *parent) : QObject(parent), m_icon(new QSystemTrayIcon(this))
 {
-    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            emit LeftClick();
-        else if (reason == QSystemTrayIcon::Context)
-            emit RightClick();
-    });
+    // Queued: a click's handler may pop up a menu and remove icons meanwhile, which must not
+    // happen inside the icon's own press handling (removing an icon deletes its window).
+    connect(
+        m_icon, &QSystemTrayIcon::activated, this,
+        [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger)
+                emit LeftClick();
+            else if (reason == QSystemTrayIcon::Context)
+                emit RightClick();
+        },
+        Qt::QueuedConnection);
 }
 
 bool TrayIcon::SetPicture(const QString &path)

@@ -32,6 +32,7 @@ public:
     static void SetSystemTrayAvailableForTests(std::optional<bool> available);
 
 signals:
+    // Raised after the tray's own handling of the click has returned.
     void LeftClick();
     void RightClick();
 
