@@ -1,6 +1,8 @@
 #include "alerts/MenuForm.h"
 
 #include "core/RuntimeError.h"
+#include "core/WeatherState.h"
+#include "setup/SystemOptionsForm.h"
 
 #include <QAction>
 #include <QCursor>
@@ -26,6 +28,25 @@ void Show(QAction *action, const MenuItemState &item)
     action->setChecked(item.Checked);
 }
 
+// An item whose caption comes from the user (a location's title): shown as it is.
+void ShowTitle(QAction *action, const MenuItemState &item)
+{
+    Show(action, item);
+    action->setText(OptionsMenu::MenuCaption(item.Caption));
+}
+
+void ShowLine(QAction *line, const MenuItemState &item)
+{
+    line->setVisible(item.Visible);
+}
+
+void ShowSubmenu(QMenu *menu, const MenuItemState &item)
+{
+    menu->setTitle(item.Caption);
+    menu->menuAction()->setVisible(item.Visible);
+    menu->setEnabled(item.Enabled);
+}
+
 } // namespace
 
 MenuForm::MenuForm(QWidget *parent) : QWidget(parent)
@@ -45,6 +66,47 @@ MenuForm::MenuForm(QWidget *parent) : QWidget(parent)
     for (QAction *page : {ShowCurrentConditions, ShowHourlyForecast, Show3DayForecast, ShowAlmanac})
         page->setCheckable(true);
     ShowTickerItems();
+    BuildOptionsMenu();
+}
+
+void MenuForm::BuildOptionsMenu()
+{
+    Options = new QMenu(this);
+    AddLocation = AddItem(Options, &MenuForm::AddLocation_Click);
+    DeleteLocation = Options->addMenu(QString());
+    DeleteLocationTitle = AddLocationItems(DeleteLocation, &MenuForm::DeleteLocationTitle_Click);
+    EditLocation = Options->addMenu(QString());
+    EditLocationTitle = AddLocationItems(EditLocation, &MenuForm::EditLocationTitle_Click);
+    SetTrayLocation = Options->addMenu(QString());
+    TrayLocationTitle = AddLocationItems(SetTrayLocation, &MenuForm::TrayLocationTitle_Click);
+    for (QAction *item : TrayLocationTitle)
+        item->setCheckable(true);
+    Line1 = AddLine(Options);
+    SystemSettings = AddItem(Options, &MenuForm::SystemSettings_Click);
+    Share = AddItem(Options, &MenuForm::Share_Click);
+    TechnicalSupport = AddItem(Options, &MenuForm::TechnicalSupport_Click);
+    MonthlyNewsletter = AddItem(Options, &MenuForm::MonthlyNewsletter_Click);
+    Line2 = AddLine(Options);
+    ShowSkyvane = AddItem(Options, &MenuForm::ShowSkyvane_Click);
+    ShowTicker = AddItem(Options, &MenuForm::ShowTicker_Click);
+    Line3 = AddLine(Options);
+    ExitSkyvane = AddItem(Options, &MenuForm::ExitSkyvane_Click);
+    ShowOptionsItems();
+}
+
+QAction *MenuForm::AddLine(QMenu *menu)
+{
+    return menu->addSeparator();
+}
+
+std::array<QAction *, LocationSlots> MenuForm::AddLocationItems(QMenu *menu, void (MenuForm::*handler)(int))
+{
+    std::array<QAction *, LocationSlots> items{};
+    for (int slot = 0; slot < LocationSlots; ++slot) {
+        items[static_cast<size_t>(slot)] = menu->addAction(QString());
+        connect(items[static_cast<size_t>(slot)], &QAction::triggered, this, [this, handler, slot] { (this->*handler)(slot); });
+    }
+    return items;
 }
 
 MenuForm &MenuForm::Instance()
@@ -129,4 +191,100 @@ void MenuForm::ShowAlmanac_Click()
 {
     EndsSilently([this] { TickerMenu::TogglePage(TickerItems.ShowAlmanac, OptionBox::ShowAlmanac); });
     ShowTickerItems();
+}
+
+void MenuForm::ShowOptionsItems()
+{
+    const OptionsMenu::Items &items = OptionsItems;
+    Show(AddLocation, items.AddLocation);
+    AddLocation->setEnabled(items.AddLocation.Enabled);
+    ShowSubmenu(DeleteLocation, items.DeleteLocation);
+    ShowSubmenu(EditLocation, items.EditLocation);
+    ShowSubmenu(SetTrayLocation, items.SetTrayLocation);
+    const LocationMenus &locations = State().LocationMenuItems;
+    for (int slot = 0; slot < LocationSlots; ++slot) {
+        const auto i = static_cast<size_t>(slot);
+        ShowTitle(DeleteLocationTitle[i], locations.DeleteLocationTitle[i]);
+        ShowTitle(EditLocationTitle[i], locations.EditLocationTitle[i]);
+        ShowTitle(TrayLocationTitle[i], locations.TrayLocationTitle[i]);
+    }
+    ShowLine(Line1, items.Line1);
+    Show(SystemSettings, items.SystemSettings);
+    for (auto [action, item] : {std::pair{Share, &items.Share}, std::pair{TechnicalSupport, &items.TechnicalSupport},
+                                std::pair{MonthlyNewsletter, &items.MonthlyNewsletter}}) {
+        Show(action, *item);
+        action->setEnabled(item->Enabled);
+    }
+    ShowLine(Line2, items.Line2);
+    Show(ShowSkyvane, items.ShowSkyvane);
+    Show(ShowTicker, items.ShowTicker);
+    ShowLine(Line3, items.Line3);
+    Show(ExitSkyvane, items.ExitSkyvane);
+}
+
+void MenuForm::PopupOptionsMenu(bool ShowSkyvaneItem, bool ShowTickerItem, bool Line2Item)
+{
+    Run([&](MainLoopServices &services) {
+        OptionsMenu::Prepare(OptionsItems, ShowSkyvaneItem, ShowTickerItem, Line2Item, services);
+    });
+    ShowOptionsItems();
+    Options->exec(QCursor::pos());
+}
+
+void MenuForm::AddLocation_Click()
+{
+    Run([](MainLoopServices &services) { OptionsMenu::AddLocation_Click(services); });
+}
+
+void MenuForm::DeleteLocationTitle_Click(int Index)
+{
+    Run([Index](MainLoopServices &services) { OptionsMenu::DeleteLocationTitle_Click(Index, services); });
+    ShowOptionsItems();
+}
+
+void MenuForm::EditLocationTitle_Click(int Index)
+{
+    Run([Index](MainLoopServices &services) { OptionsMenu::EditLocationTitle_Click(Index, services); });
+}
+
+void MenuForm::TrayLocationTitle_Click(int Index)
+{
+    EndsSilently([Index] { OptionsMenu::TrayLocationTitle_Click(Index); });
+    ShowOptionsItems();
+}
+
+void MenuForm::SystemSettings_Click()
+{
+    EndsSilently([] {
+        SystemOptionsForm &options = SystemOptionsForm::Instance();
+        options.SelectTab(1);
+        options.show();
+        options.raise();
+        options.activateWindow();
+    });
+}
+
+void MenuForm::Share_Click()
+{
+    Run([](MainLoopServices &services) { OptionsMenu::Share_Click(services); });
+}
+
+void MenuForm::TechnicalSupport_Click()
+{
+    Run([](MainLoopServices &services) { OptionsMenu::TechnicalSupport_Click(services); });
+}
+
+void MenuForm::MonthlyNewsletter_Click()
+{
+    Run([](MainLoopServices &services) { OptionsMenu::MonthlyNewsletter_Click(services); });
+}
+
+void MenuForm::ShowSkyvane_Click()
+{
+    Run([](MainLoopServices &services) { OptionsMenu::ShowSkyvane_Click(services); });
+}
+
+void MenuForm::ExitSkyvane_Click()
+{
+    Run([](MainLoopServices &services) { OptionsMenu::ExitSkyvane_Click(services); });
 }

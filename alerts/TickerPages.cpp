@@ -1,6 +1,5 @@
 #include "alerts/TickerPages.h"
 
-#include "alerts/TickerForm.h"
 #include "core/DateText.h"
 #include "core/LocationTime.h"
 #include "core/Numbers.h"
@@ -8,7 +7,6 @@
 #include "core/RuntimeError.h"
 #include "core/SkyTables.h"
 #include "core/WeatherState.h"
-#include "platform/widgets/HtmlView.h"
 #include "products/HourLabel.h"
 #include "products/PageHead.h"
 
@@ -208,15 +206,4 @@ QString AlmanacTickerHTML()
         + Cell(Label(QStringLiteral(" Sunset ")) + Value(almanac.SunSet), "top")
         + Cell(Label(QStringLiteral(" Moonset ")) + Value(almanac.MoonSet), "top");
     return Page(QStringLiteral("AlmanacTicker"), rows);
-}
-
-void TickerDisplay()
-{
-    EndsSilently([] {
-        const QString page = CurrentWeatherTickerHTML();
-        HtmlView &view = *TickerForm::Instance().Ticker;
-        view.setEnabled(false);
-        if (view.Text() != page)
-            view.SetText(page);
-    });
 }

@@ -23,8 +23,3 @@ QString AlmanacTickerHTML();
 // The report time of an observation: its local time "h:mm AM" and the US zone abbreviation of
 // the location as it stood then ("3:45 PM EST"), "" when the time does not read as a date.
 QString ReportTimeText(const QString &Lt, int Location);
-
-// One step of the ticker's page rotation. Until the rotation is built it shows the current
-// conditions of the ticker's location, with the view disabled so that presses on the strip
-// reach the ticker window.
-void TickerDisplay();

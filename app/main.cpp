@@ -27,12 +27,7 @@ int main(int argc, char *argv[])
     InstallWindowHooks();
 
     SingleInstance instance;
-    QObject::connect(&instance, &SingleInstance::activationRequested, [] {
-        MainForm &form = MainForm::Instance();
-        form.show();
-        form.raise();
-        form.activateWindow();
-    });
+    QObject::connect(&instance, &SingleInstance::activationRequested, [] { MainForm::Instance().BringToFront(); });
 
     MainFormServices services(instance);
     ProgramServices() = &services;

@@ -12,6 +12,7 @@ struct MenuItemState
     QString Caption;
     bool Visible = false;
     bool Checked = false;
+    bool Enabled = true;
 };
 
 using LocationMenuItems = std::array<MenuItemState, LocationSlots>;

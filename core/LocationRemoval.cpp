@@ -52,8 +52,13 @@ void DeleteLocationTitle_Click(int Index)
         state.LocationIndexMax = NumberText(lastSlot - 1);
         // The selection handler makes the chosen entry the current location.
         state.LocationSelection.setListIndex(Index == lastSlot ? Index - 1 : Index);
+        // The ticker goes on with a location that is still there.
+        state.ClockValues.TickerLocation = std::min(state.ClockValues.TickerLocation, lastSlot - 1);
         if (state.TrayLocationIndex >= Index) {
             state.TrayLocationIndex = std::max(0, state.TrayLocationIndex - 1);
+            // The save marks the tray location's item; no other may keep a mark.
+            for (MenuItemState &item : state.LocationMenuItems.TrayLocationTitle)
+                item.Checked = false;
             if (Hooks().SystemTray)
                 Hooks().SystemTray();
         }

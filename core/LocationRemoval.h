@@ -11,7 +11,8 @@ void RemoveLocationData(int Index, int LastIndex);
 // The popup menu's delete command for the location in slot Index, as far as it is data:
 // refuses to remove the last location, asks before it removes, then removes the slot's data,
 // its entry in LocationSelection, lowers LocationIndexMax, selects the location now in the
-// slot (or the one before it), moves the tray location down and saves everything. Messages
+// slot (or the one before it), keeps the ticker's location among the slots in use, moves the
+// tray location down (its menu mark with it) and saves everything. Messages
 // go through MsgBox; the tray redraw through Hooks().SystemTray. A run-time error ends it
 // silently.
 void DeleteLocationTitle_Click(int Index);

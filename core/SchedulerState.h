@@ -4,6 +4,11 @@
 
 #include <QString>
 
+constexpr int UpdateTimerInterval = 30000; // ms
+constexpr int ClockInterval = 1000;        // ms
+// The update timer's tick in seconds: what every counter advances by.
+constexpr int UpdateTickSeconds = UpdateTimerInterval / 1000;
+
 // Seconds counted towards each kind of work of the update timer; reset before the work runs.
 struct SchedulerCounters
 {

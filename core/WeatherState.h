@@ -5,6 +5,7 @@
 
 #include "core/LocationMenus.h"
 #include "core/LocationProfile.h"
+#include "core/MessageSlots.h"
 #include "core/OptionsStore.h"
 #include "core/PlannerPeriods.h"
 #include "core/PlayerState.h"
@@ -160,6 +161,9 @@ struct WeatherState
     AlertScrolls Alerts;
     SponsorMessageState SponsorMessage;
     ClockState ClockValues;
+
+    // The server's messages by slot.
+    ServerMessageSlots MessageSlots;
 
     // True when LocationIndexMax holds a slot, i.e. at least one location is set up.
     bool hasLocations() const;

@@ -4,8 +4,10 @@
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
 #include "platform/widgets/DropDownList.h"
+#include "platform/widgets/HtmlView.h"
 #include "platform/widgets/MouseCodes.h"
 #include "platform/widgets/ProgramFonts.h"
+#include "platform/widgets/TrayIcon.h"
 #include "player/Lists.h"
 #include "player/Neighbours.h"
 #include "player/WindowStyle.h"
@@ -105,11 +107,45 @@ void MainForm::Form_LostFocus()
     MainWindowStyle->SetTopMost(false);
 }
 
+void MainForm::ShowWindow()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+}
+
+void MainForm::BringToFront()
+{
+    ShowWindow();
+    raise();
+    activateWindow();
+}
+
+void MainForm::HideOrMinimise()
+{
+    if (TrayIcon::SystemTrayAvailable())
+        hide();
+    else
+        showMinimized();
+}
+
 void MainForm::Form_Unload(int &Cancel)
 {
     // The program lives on in the tray and the ticker: closing only hides the window.
     Cancel = 1;
-    hide();
+    HideOrMinimise();
+}
+
+void MainForm::Sponsor0_Refresh()
+{
+    Sponsor0->hide();
+    Sponsor0->show();
+}
+
+void MainForm::Sponsor1_Refresh()
+{
+    Sponsor1->hide();
+    Sponsor1->show();
 }
 
 void MainForm::MenuButton_Click()
@@ -128,7 +164,7 @@ void MainForm::HelpButton_Click()
 
 void MainForm::ExitButton_Click()
 {
-    setVisible(false);
+    HideOrMinimise();
 }
 
 void MainForm::mousePressEvent(QMouseEvent *event)

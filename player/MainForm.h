@@ -42,6 +42,14 @@ public:
 
     // Gives the window its region; the window keeps it from then on, also across hiding.
     void ApplyWindowRegion(const QRegion &region);
+    // Makes the window visible, also out of a minimised state; it does not move.
+    void ShowWindow();
+    // Shows the window and brings it in front with the keyboard focus: a click on the tray, a
+    // second start of the program.
+    void BringToFront();
+    // Closing: the window is hidden, since the tray icons bring it back; where no notification
+    // area exists it is minimised instead, so it stays within reach.
+    void HideOrMinimise();
     QRegion WindowRegion;
     WindowStyle *MainWindowStyle = nullptr;
 
@@ -194,6 +202,10 @@ public:
     // A click on the map: on a forecast map, the forecast of the clicked point in the
     // conditions banner (MainFormMapClick.cpp).
     void Display1_MouseUp(int Button, int Shift, float X, float Y);
+
+    // The message views' notification: hiding and showing the view again redraws it.
+    void Sponsor0_Refresh();
+    void Sponsor1_Refresh();
 
     // The window buttons.
     void MenuButton_Click();

@@ -3,7 +3,7 @@
 #include "alerts/AlertChecks.h"
 #include "alerts/ServerMessages.h"
 #include "alerts/TickerForm.h"
-#include "alerts/TickerPages.h"
+#include "alerts/TickerRotation.h"
 #include "core/AllSettings.h"
 #include "core/CatalogueFiles.h"
 #include "core/CurrentConditions.h"
@@ -35,6 +35,7 @@
 #include "products/ForecastPeriods.h"
 #include "products/HourIndex.h"
 #include "setup/SetupWizard.h"
+#include "setup/SystemOptionsForm.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -113,6 +114,8 @@ void MainFormServices::LoadAllSettings() { ::LoadAllSettings(); }
 void MainFormServices::SaveAllSettings() { ::SaveAllSettings(); }
 void MainFormServices::SendUserProfile() { ::SendUserProfile(); }
 void MainFormServices::AddLocation(int Slot) { ::AddLocation(Slot); }
+void MainFormServices::EditLocation(int Index) { ::EditLocation(Index); }
+bool MainFormServices::SetupWizardOpen() { return ::SetupWizardOpen(); }
 void MainFormServices::EndProgram() { ::EndProgram(); }
 
 void MainFormServices::SetProgressMax(int Max) { InitializingForm().setProgressMax(Max); }
@@ -142,8 +145,8 @@ void MainFormServices::CurrentConditions()
 }
 void MainFormServices::SetTickerHourIndex() { ::SetTickerHourIndex(); }
 void MainFormServices::DownloadServerMessages() { ::DownloadServerMessages(); }
-void MainFormServices::RotateServerMessages() { ::RotateServerMessages(); }
-void MainFormServices::ShowAlertSponsorMessage() { ::ShowAlertSponsorMessage(); }
+void MainFormServices::RotateServerMessages() { ::RotateServerMessages(*this); }
+void MainFormServices::ShowAlertSponsorMessage() { ::ShowAlertSponsorMessage(*this); }
 void MainFormServices::CheckNWSAlerts() { ::CheckNWSAlerts(); }
 void MainFormServices::CheckPersonalAlerts() { ::CheckPersonalAlerts(); }
 
@@ -154,16 +157,26 @@ void MainFormServices::SetLocationSelectionIndex(int Index)
     State().LocationSelection.setListIndex(Index);
 }
 
-void MainFormServices::ShowMainWindow() { Form().show(); }
-bool MainFormServices::MainWindowVisible() { return Form().isVisible(); }
+void MainFormServices::ShowMainWindow() { Form().ShowWindow(); }
+bool MainFormServices::MainWindowVisible() { return Form().isVisible() && !Form().isMinimized(); }
+void MainFormServices::BringMainWindowToFront() { Form().BringToFront(); }
+
+void MainFormServices::SetMainWindowTopMost(bool TopMost)
+{
+    if (Form().MainWindowStyle)
+        Form().MainWindowStyle->SetTopMost(TopMost);
+}
 
 namespace {
 
-// Sponsor0 to Sponsor2 by slot; another slot is an index out of range.
+// Sponsor0 to Sponsor2 of the main window and the ticker's Sponsor4 by message slot; another
+// slot is an index out of range.
 HtmlView &SponsorView(int Slot)
 {
-    CheckIndex(Slot, 3, "Sponsor");
-    HtmlView *views[] = {Form().Sponsor0, Form().Sponsor1, Form().Sponsor2};
+    CheckIndex(Slot, 5, "Sponsor");
+    HtmlView *views[] = {Form().Sponsor0, Form().Sponsor1, Form().Sponsor2, nullptr, Ticker().Sponsor4};
+    if (!views[Slot])
+        throw RuntimeError(QStringLiteral("no message view for slot %1").arg(Slot));
     return *views[Slot];
 }
 
@@ -172,6 +185,20 @@ HtmlView &SponsorView(int Slot)
 void MainFormServices::SetSponsorText(int Slot, const QString &Html) { SponsorView(Slot).SetText(Html); }
 void MainFormServices::SetSponsorVisible(int Slot, bool Visible) { SponsorView(Slot).setVisible(Visible); }
 void MainFormServices::SetSponsorEnabled(int Slot, bool Enabled) { SponsorView(Slot).setEnabled(Enabled); }
+void MainFormServices::SetSponsorBannerText(const QString &Html) { SystemOptionsForm::Instance().SponsorBanner->SetText(Html); }
+void MainFormServices::SetSponsorBannerVisible(bool Visible) { SystemOptionsForm::Instance().SponsorBanner->setVisible(Visible); }
+
+void MainFormServices::SetCategorySelectionIndex(int Index)
+{
+    if (!Form().CategorySelection->SetListIndex(Index))
+        throw RuntimeError(QStringLiteral("category %1 is not in the list").arg(Index));
+}
+
+QString MainFormServices::CategorySelectionList(int Index)
+{
+    const DropDownList &list = *Form().CategorySelection;
+    return Index >= 0 && Index < list.ListCount() ? list.List(Index) : QString();
+}
 
 void MainFormServices::ConnectTimers()
 {
@@ -247,6 +274,7 @@ WorkArea MainFormServices::SysInfoWorkArea()
 }
 
 void MainFormServices::SetTickerText(const QString &Html) { Ticker().Ticker->SetText(Html); }
+void MainFormServices::SetTickerEnabled(bool Enabled) { Ticker().Ticker->setEnabled(Enabled); }
 void MainFormServices::SetTickerSize(int Width, int Height) { Ticker().SetTickerSize(Width, Height); }
 int MainFormServices::TickerHeight() { return Ticker().height(); }
 void MainFormServices::MoveTicker(int Top, int Left) { Ticker().move(Left, Top); }
@@ -260,4 +288,4 @@ void MainFormServices::SetTickerTopMost(bool TopMost)
         g_tickerWindowStyle->SetTopMost(TopMost);
 }
 
-void MainFormServices::TickerDisplay() { ::TickerDisplay(); }
+void MainFormServices::TickerDisplay() { ::TickerDisplay(*this); }

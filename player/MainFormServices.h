@@ -23,6 +23,8 @@ public:
     void SaveAllSettings() override;
     void SendUserProfile() override;
     void AddLocation(int Slot) override;
+    void EditLocation(int Index) override;
+    bool SetupWizardOpen() override;
     void EndProgram() override;
     void SetProgressMax(int Max) override;
     void SetProgressValue(int Value) override;
@@ -49,9 +51,15 @@ public:
     void SetLocationSelectionIndex(int Index) override;
     void ShowMainWindow() override;
     bool MainWindowVisible() override;
+    void BringMainWindowToFront() override;
+    void SetMainWindowTopMost(bool TopMost) override;
     void SetSponsorText(int Slot, const QString &Html) override;
     void SetSponsorVisible(int Slot, bool Visible) override;
     void SetSponsorEnabled(int Slot, bool Enabled) override;
+    void SetSponsorBannerText(const QString &Html) override;
+    void SetSponsorBannerVisible(bool Visible) override;
+    void SetCategorySelectionIndex(int Index) override;
+    QString CategorySelectionList(int Index) override;
     void EnableClock() override;
     void EnableUpdateTimer() override;
     bool ImageForwardTimerEnabled() override;
@@ -76,6 +84,7 @@ public:
     void SetTimeIndexMax(int Index) override;
     WorkArea SysInfoWorkArea() override;
     void SetTickerText(const QString &Html) override;
+    void SetTickerEnabled(bool Enabled) override;
     void SetTickerSize(int Width, int Height) override;
     int TickerHeight() override;
     void MoveTicker(int Top, int Left) override;

@@ -36,6 +36,10 @@ public:
     virtual void SendUserProfile() = 0;
     // The first-run setup wizard (slot 0) or the wizard for a new location.
     virtual void AddLocation(int Slot) = 0;
+    // The setup wizard on the stored location of slot Index.
+    virtual void EditLocation(int Index) = 0;
+    // Whether the setup wizard's window is open.
+    virtual bool SetupWizardOpen() = 0;
     // Ends the program at once; nothing is saved.
     virtual void EndProgram() = 0;
 
@@ -70,13 +74,27 @@ public:
     virtual void GetAvailableCategories() = 0;
     // Sets LocationSelection's list index, which runs the location change.
     virtual void SetLocationSelectionIndex(int Index) = 0;
+    // Makes the main window visible (also out of a minimised state); it does not move.
     virtual void ShowMainWindow() = 0;
+    // Visible and not minimised.
     virtual bool MainWindowVisible() = 0;
-    // The main window's message views Sponsor0, Sponsor1 and Sponsor2 (Slot 0 to 2): the whole
-    // page, shown or hidden, and whether the view takes mouse input.
+    // Shows the main window and brings it in front of the other windows.
+    virtual void BringMainWindowToFront() = 0;
+    // TopMost of MainWindowStyle.
+    virtual void SetMainWindowTopMost(bool TopMost) = 0;
+    // The message views by message slot: the main window's Sponsor0, Sponsor1 and Sponsor2
+    // (Slot 0 to 2) and the ticker window's Sponsor4 (Slot 4): the whole page, shown or
+    // hidden, and whether the view takes mouse input. Slot 3 has no view: a run-time error.
     virtual void SetSponsorText(int Slot, const QString &Html) = 0;
     virtual void SetSponsorVisible(int Slot, bool Visible) = 0;
     virtual void SetSponsorEnabled(int Slot, bool Enabled) = 0;
+    // The options dialog's banner SponsorBanner, which shows slot 0 too.
+    virtual void SetSponsorBannerText(const QString &Html) = 0;
+    virtual void SetSponsorBannerVisible(bool Visible) = 0;
+    // CategorySelection: sets the list index (which runs the category change), and the text
+    // of entry Index ("" outside the list).
+    virtual void SetCategorySelectionIndex(int Index) = 0;
+    virtual QString CategorySelectionList(int Index) = 0;
     virtual void EnableClock() = 0;
     virtual void EnableUpdateTimer() = 0;
     virtual bool ImageForwardTimerEnabled() = 0;
@@ -106,6 +124,8 @@ public:
     // The ticker window TickerForm and its view Ticker.
     virtual WorkArea SysInfoWorkArea() = 0;
     virtual void SetTickerText(const QString &Html) = 0;
+    // Whether the Ticker view takes mouse input; while it does not, presses reach the window.
+    virtual void SetTickerEnabled(bool Enabled) = 0;
     // Width and height of the window and its view, in pixels.
     virtual void SetTickerSize(int Width, int Height) = 0;
     virtual int TickerHeight() = 0;

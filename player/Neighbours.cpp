@@ -1,5 +1,6 @@
 #include "player/Neighbours.h"
 
+#include "alerts/MenuForm.h"
 #include "alerts/TickerForm.h"
 
 bool TickerFormVisible()
@@ -7,4 +8,7 @@ bool TickerFormVisible()
     return TickerForm::Instance().isVisible();
 }
 
-void PopupOptionsMenu(QWidget *, const OptionsMenuItems &) {}
+void PopupOptionsMenu(QWidget *, const OptionsMenuItems &items)
+{
+    MenuForm::Instance().PopupOptionsMenu(items.ShowSkyvane, items.ShowTicker, items.Line2);
+}

@@ -1,7 +1,6 @@
 #pragma once
-// What the main window's buttons reach in other windows: the ticker window, and a stand-in
-// for the popup menus, which do not exist yet; it keeps the name of the real thing and does
-// the least that keeps the main window working.
+// What the main window's buttons reach in other windows: the ticker window and the popup
+// menus.
 
 #include "player/OptionsMenu.h"
 
@@ -11,5 +10,5 @@ class QWidget;
 bool TickerFormVisible();
 
 // Pops up the Options menu of the popup-menu form with these items shown, at the mouse
-// position, from `owner`. No menu form yet: nothing appears.
+// position; returns when it closes.
 void PopupOptionsMenu(QWidget *owner, const OptionsMenuItems &items);

@@ -5,16 +5,12 @@
 // was counted or reset before it stays.
 
 #include "core/LocationProfile.h"
+#include "core/SchedulerState.h" // the timers' intervals
 
 #include <QDateTime>
 #include <QString>
 
 class MainLoopServices;
-
-constexpr int UpdateTimerInterval = 30000; // ms
-constexpr int ClockInterval = 1000;        // ms
-// The update timer's tick in seconds: what every counter advances by.
-constexpr int UpdateTickSeconds = UpdateTimerInterval / 1000;
 
 // Seconds between two runs of a kind of work whose option list shows minutes: the selected
 // entry's numeric value times 60 (0 while nothing is selected, so the work runs every tick).

@@ -1,5 +1,6 @@
 #include "player/WindowHooks.h"
 
+#include "alerts/SystemTray.h"
 #include "alerts/TickerForm.h"
 #include "core/ProgramHooks.h"
 #include "player/MainForm.h"
@@ -48,6 +49,7 @@ MsgBoxResult ShowMessageBox(const QString &prompt, MsgBoxButtons buttons, MsgBox
 void InstallWindowHooks()
 {
     Hooks().MsgBox = ShowMessageBox;
+    Hooks().SystemTray = [] { SystemTray(); };
     Hooks().HideMainWindows = [] {
         MainForm &form = MainForm::Instance();
         TickerForm &ticker = TickerForm::Instance();

@@ -1,5 +1,5 @@
-// The ticker window: a borderless strip with its two views, the press that shows the main
-// window or the menu, and the stand-in rotation that shows the current-conditions page.
+// The ticker window: a borderless strip with its two views, and the press that shows the main
+// window or the menu.
 
 #include "alerts/MenuForm.h"
 #include "alerts/TickerForm.h"
@@ -82,19 +82,6 @@ private slots:
         QVERIFY(!MenuForm::Instance().ShowSkyvane2->isVisible());
         QVERIFY(services.calls.isEmpty());
         ProgramServices() = nullptr;
-    }
-
-    void standInRotationShowsCurrentConditions()
-    {
-        State().CurrentObservations[0].City = QStringLiteral("Chicago");
-        TickerDisplay();
-        HtmlView &view = *TickerForm::Instance().Ticker;
-        QCOMPARE(view.Text(), CurrentWeatherTickerHTML());
-        QVERIFY(!view.isEnabled()); // presses reach the strip
-        const QString shown = view.Text();
-        State().ClockValues.TickerLocation = 7; // an error ends the step silently
-        TickerDisplay();
-        QCOMPARE(view.Text(), shown);
     }
 };
 

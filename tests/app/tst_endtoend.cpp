@@ -1,9 +1,10 @@
 // The real program under Xvfb against skyvane-server: a start with two locations runs the
 // whole start-up chain and shows the main window, and a map chosen afterwards brings its frame
-// and legend; a first run downloads nothing until the setup wizard, driven by mouse and
-// keyboard, is done, and then shows the new location's weather, which is still there at the
-// next start; with the server down the program says so and ends; a forecast server that gives
-// nothing and a data folder that cannot be made are told.
+// and legend; with a tray host the temperature shows in the tray and every way back to a
+// hidden main window works; a first run downloads nothing until the setup wizard, driven by
+// mouse and keyboard, is done, and then shows the new location's weather, which is still there
+// at the next start; with the server down the program says so and ends; a forecast server that
+// gives nothing and a data folder that cannot be made are told.
 //
 // The program was built for the server table on SKYVANE_SERVER_PORT, so the server runs on
 // that port here (CTest keeps the tests that use it from running at the same time).
@@ -24,6 +25,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -122,6 +124,7 @@ const QStringList StartUpRequests{
     R"(^/skyvane/data/forecast\.asp\?pc=60601&pc=85004&t=xml&fcsttype=extended$)",
     R"(^/nexrad/.*SI\.klot/latest\.gif$)",
     R"(^/nexrad/.*SI\.kiwa/latest\.gif$)",
+    R"(^/skyvane/messages/messages\.4$)",
 };
 
 // Where the main window's Menu list (CategorySelection) can be clicked, in window pixels.
@@ -220,6 +223,53 @@ bool StartOnProgramPort(LocalServer &server)
         QTest::qWait(500);
     }
     return false;
+}
+
+// Runs an X tool on the test's display and gives its output.
+QString RunX(const XvfbDisplay &x, const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), x.display());
+    process.setProcessEnvironment(env);
+    process.start(tool, arguments);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+void Click(const XvfbDisplay &x, const QPoint &at, int button = 1)
+{
+    RunX(x, QStringLiteral("xdotool"),
+         {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+          QString::number(button)});
+}
+
+// The program's icons docked in the tray host, on screen, left to right.
+QList<QRect> TrayIcons(const XvfbDisplay &x)
+{
+    // Lines such as:  0x400017 "skyvane": ("skyvane" "skyvane")  22x22+0+0  +1235+1
+    static const QRegularExpression icon(
+        QStringLiteral(R"("skyvane": \("skyvane" "skyvane"\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+))"));
+    QList<QRect> icons;
+    const QString tree = RunX(x, QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    bool inPanel = false;
+    for (const QString &line : tree.split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral("\"panel\"")))
+            inPanel = true;
+        else if (inPanel && !line.startsWith(QStringLiteral("        ")))
+            inPanel = false;
+        const QRegularExpressionMatch m = icon.match(line);
+        if (inPanel && m.hasMatch())
+            icons << QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+    }
+    std::sort(icons.begin(), icons.end(), [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
+    return icons;
+}
+
+bool MainWindowShown(const XvfbDisplay &x)
+{
+    const auto window = MainWindow(x);
+    return window && window->Viewable;
 }
 
 void StopProgram(QProcess &program);
@@ -370,6 +420,86 @@ private slots:
         QVERIFY(program.waitForFinished(20000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
+    }
+
+    void trayAndEveryWayBackToTheMainWindow()
+    {
+        LocalServer server;
+        QVERIFY2(StartOnProgramPort(server), "the server table's port stays taken by another process");
+        QProcess tray;
+        QProcessEnvironment trayEnv = QProcessEnvironment::systemEnvironment();
+        trayEnv.insert(QStringLiteral("DISPLAY"), m_x.display());
+        tray.setProcessEnvironment(trayEnv);
+        tray.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                                             QStringLiteral("right"), QStringLiteral("--widthtype"),
+                                             QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("24")});
+        QVERIFY2(tray.waitForStarted(10000), "trayer did not start");
+        struct TrayGuard
+        {
+            QProcess &p;
+            ~TrayGuard() { StopProgram(p); }
+        } trayGuard{tray};
+
+        Home home;
+        home.seed({Chicago, Phoenix}, server.baseUrl() + QStringLiteral("/nexrad"));
+        QProcess program;
+        ProgramGuard guard{program};
+        home.start(program, m_x);
+        QVERIFY(WaitFor([&] { return MainWindowShown(m_x) && TrayIcons(m_x).size() >= 2; }, 120000));
+        QVERIFY2(server.requestLog().contains(QStringLiteral("/skyvane/messages/messages.4")),
+                 "no server messages fetched at start-up");
+
+        // The temperature: two or three icons, each a picture and not an empty square.
+        QTest::qWait(1000);
+        const QList<QRect> icons = TrayIcons(m_x);
+        QVERIFY2(icons.size() == 2 || icons.size() == 3, qPrintable(QString::number(icons.size())));
+        for (const QRect &icon : icons) {
+            const QImage shot = m_x.screenshot(icon);
+            QSet<QRgb> colours;
+            for (int py = 0; py < shot.height(); ++py)
+                for (int px = 0; px < shot.width(); ++px)
+                    colours.insert(shot.pixel(px, py));
+            QVERIFY2(colours.size() > 4, qPrintable(QStringLiteral("icon at %1,%2 is blank").arg(icon.x()).arg(icon.y())));
+        }
+        m_x.screenshot(icons.first().united(icons.last()).adjusted(-4, -1, 4, 1))
+            .save(QStringLiteral(SKYVANE_BINARY_DIR "/endtoend-tray.png"));
+
+        const XWindow main = *MainWindow(m_x);
+        const QPoint exitButton = main.Geometry.topLeft() + QPoint(758 + 12, 530 + 12);
+        const auto hideMainWindow = [&] {
+            Click(m_x, exitButton);
+            return WaitFor([&] { return !MainWindowShown(m_x); }, 10000);
+        };
+
+        // From the tray.
+        QVERIFY(hideMainWindow());
+        Click(m_x, icons.first().center());
+        QVERIFY2(WaitFor([&] { return MainWindowShown(m_x); }, 10000), "a left click on the tray did not bring it back");
+
+        // From the ticker strip.
+        QVERIFY(hideMainWindow());
+        const QList<XWindow> tickers = m_x.windowsNamed(QStringLiteral("Skyvane Ticker"));
+        QCOMPARE(tickers.size(), 1);
+        Click(m_x, tickers.first().Geometry.topLeft() + QPoint(tickers.first().Geometry.width() / 2, 17));
+        QVERIFY2(WaitFor([&] { return MainWindowShown(m_x); }, 10000), "a left click on the ticker did not bring it back");
+
+        // From a second start of the program, which ends at once.
+        QVERIFY(hideMainWindow());
+        QProcess second;
+        home.start(second, m_x);
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(WaitFor([&] { return MainWindowShown(m_x); }, 10000), "a second start did not bring it back");
+
+        // Exit from the tray's menu (its last item) saves everything and ends, leaving no icon.
+        QFile::remove(home.config() + QStringLiteral("/skyvane/HKCU.ini"));
+        Click(m_x, icons.first().center(), 3);
+        QTest::qWait(1000);
+        QVERIFY(m_x.pressKey(QStringLiteral("Up")));
+        QVERIFY(m_x.pressKey(QStringLiteral("Return")));
+        QVERIFY(program.waitForFinished(20000));
+        QVERIFY(QFile::exists(home.config() + QStringLiteral("/skyvane/HKCU.ini")));
+        QVERIFY(WaitFor([&] { return TrayIcons(m_x).isEmpty(); }, 10000));
     }
 
     void firstRunDownloadsNothing()

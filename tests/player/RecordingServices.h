@@ -20,10 +20,18 @@ public:
     bool imageForwardTimer = false;
     bool tickerVisible = false;
     bool mainWindowVisible = false;
-    // What the main window's message views Sponsor0 to Sponsor2 were last given.
-    std::array<QString, 3> sponsorText;
-    std::array<bool, 3> sponsorVisible{};
-    std::array<bool, 3> sponsorEnabled{true, true, true};
+    bool setupWizardOpen = false;
+    // What the message views Sponsor0 to Sponsor2 and Sponsor4 (by slot; 3 is unused) and the
+    // options dialog's SponsorBanner were last given.
+    std::array<QString, 5> sponsorText;
+    std::array<bool, 5> sponsorVisible{};
+    std::array<bool, 5> sponsorEnabled{true, true, true, true, true};
+    QString sponsorBannerText;
+    bool sponsorBannerVisible = false;
+    // The main window's category list.
+    QStringList categories;
+    int categoryIndex = -1;
+    bool tickerEnabled = true;
     int tickerHeight = 35;
     WorkArea workArea{0, 1000, 1280};
     QString categoryText;
@@ -56,6 +64,8 @@ public:
     void SaveAllSettings() override { log("SaveAllSettings"); }
     void SendUserProfile() override { log("SendUserProfile"); }
     void AddLocation(int Slot) override { log(QStringLiteral("AddLocation(%1)").arg(Slot)); }
+    void EditLocation(int Index) override { log(QStringLiteral("EditLocation(%1)").arg(Index)); }
+    bool SetupWizardOpen() override { return setupWizardOpen; }
     void EndProgram() override { log("EndProgram"); }
     void SetProgressMax(int Max) override { log(QStringLiteral("Max=%1").arg(Max)); }
     void SetProgressValue(int Value) override { log(QStringLiteral("Value=%1").arg(Value)); }
@@ -82,21 +92,46 @@ public:
     void SetLocationSelectionIndex(int Index) override { log(QStringLiteral("LocationSelection=%1").arg(Index)); }
     void ShowMainWindow() override { mainWindowVisible = true; log("ShowMainWindow"); }
     bool MainWindowVisible() override { return mainWindowVisible; }
+    void BringMainWindowToFront() override { mainWindowVisible = true; log("BringMainWindowToFront"); }
+    void SetMainWindowTopMost(bool TopMost) override
+    {
+        log(QStringLiteral("MainTopMost=") + (TopMost ? "true" : "false"));
+    }
     void SetSponsorText(int Slot, const QString &Html) override
     {
+        sponsorSlot(Slot);
         sponsorText[Slot] = Html;
         log(QStringLiteral("SponsorText(%1)").arg(Slot));
     }
     void SetSponsorVisible(int Slot, bool Visible) override
     {
+        sponsorSlot(Slot);
         sponsorVisible[Slot] = Visible;
         log(QStringLiteral("SponsorVisible(%1,%2)").arg(Slot).arg(Visible ? "true" : "false"));
     }
     void SetSponsorEnabled(int Slot, bool Enabled) override
     {
+        sponsorSlot(Slot);
         sponsorEnabled[Slot] = Enabled;
         log(QStringLiteral("SponsorEnabled(%1,%2)").arg(Slot).arg(Enabled ? "true" : "false"));
     }
+    void SetSponsorBannerText(const QString &Html) override
+    {
+        sponsorBannerText = Html;
+        log("SponsorBannerText");
+    }
+    void SetSponsorBannerVisible(bool Visible) override
+    {
+        sponsorBannerVisible = Visible;
+        log(QStringLiteral("SponsorBannerVisible(%1)").arg(Visible ? "true" : "false"));
+    }
+    void SetCategorySelectionIndex(int Index) override
+    {
+        CheckIndex(Index, categories.size(), "CategorySelection");
+        categoryIndex = Index;
+        log(QStringLiteral("CategorySelection=%1").arg(Index));
+    }
+    QString CategorySelectionList(int Index) override { return categories.value(Index); }
     void EnableClock() override { log("EnableClock"); }
     void EnableUpdateTimer() override { log("EnableUpdateTimer"); }
     bool ImageForwardTimerEnabled() override { return imageForwardTimer; }
@@ -127,6 +162,11 @@ public:
     void SetTimeIndexMax(int Index) override { log(QStringLiteral("TimeIndexMax=%1").arg(Index)); }
     WorkArea SysInfoWorkArea() override { return workArea; }
     void SetTickerText(const QString &Html) override { tickerText = Html; log("TickerText"); }
+    void SetTickerEnabled(bool Enabled) override
+    {
+        tickerEnabled = Enabled;
+        log(QStringLiteral("TickerEnabled=") + (Enabled ? "true" : "false"));
+    }
     void SetTickerSize(int Width, int Height) override { tickerWidth = Width; tickerHeightSet = Height; }
     int TickerHeight() override { return tickerHeight; }
     void MoveTicker(int Top, int Left) override
@@ -149,6 +189,13 @@ private:
             throw RuntimeError(QStringLiteral("failing at ") + call);
     }
     void log(const char *call) { log(QString::fromLatin1(call)); }
+    // Slot 3 has no message view.
+    static void sponsorSlot(int slot)
+    {
+        if (slot == 3)
+            throw RuntimeError(QStringLiteral("no message view for slot 3"));
+        CheckIndex(slot, 5, "Sponsor");
+    }
     void button(const char *kind, const QString &e, const QString &v, const QString &p)
     {
         const QString file = p.section(QLatin1Char('/'), -2);

@@ -5,6 +5,7 @@
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/ProgramFonts.h"
 #include "platform/widgets/ProgressBar.h"
+#include "platform/widgets/TrayIcon.h"
 #include "player/MainForm.h"
 #include "player/OptionsMenu.h"
 #include "player/PictureButton.h"
@@ -329,29 +330,48 @@ private slots:
         QCOMPARE(form.mask(), region);
     }
 
+    void closingOnlyHides_data()
+    {
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("tray") << true;
+        QTest::newRow("no tray: minimised, within reach") << false;
+    }
     void closingOnlyHides()
     {
+        QFETCH(bool, tray);
+        TrayIcon::SetSystemTrayAvailableForTests(tray);
         MainForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.LocationSelection->AddItem("Home");
         QVERIFY(!form.close());
-        QVERIFY(form.isHidden());
+        QCOMPARE(form.isHidden(), tray);
+        QCOMPARE(form.isMinimized(), !tray);
         int Cancel = 0;
         form.Form_Unload(Cancel);
         QCOMPARE(Cancel, 1);
-        // Shown again with what it held.
-        form.show();
+        // Back with what it held, from either state.
+        form.ShowWindow();
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.isMinimized());
         QCOMPARE(form.LocationSelection->ListCount(), 1);
+        TrayIcon::SetSystemTrayAvailableForTests(std::nullopt);
     }
 
+    void exitButtonHides_data() { closingOnlyHides_data(); }
     void exitButtonHides()
     {
+        QFETCH(bool, tray);
+        TrayIcon::SetSystemTrayAvailableForTests(tray);
         MainForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTest::mouseClick(form.ExitButton, Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(form.isHidden());
+        QCOMPARE(form.isHidden(), tray);
+        QCOMPARE(form.isMinimized(), !tray);
+        form.BringToFront();
+        QVERIFY(form.isVisible() && !form.isMinimized());
+        TrayIcon::SetSystemTrayAvailableForTests(std::nullopt);
     }
 
     void helpSelectsTheSupportCategory()

@@ -6,6 +6,7 @@
 #include "alerts/TickerDocking.h"
 #include "alerts/TickerForm.h"
 #include "alerts/TickerPages.h"
+#include "alerts/TickerRotation.h"
 #include "core/SettingsKeys.h"
 #include "core/WeatherState.h"
 #include "data/Resources.h"
