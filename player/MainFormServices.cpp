@@ -236,6 +236,7 @@ WorkArea MainFormServices::SysInfoWorkArea()
 }
 
 void MainFormServices::SetTickerText(const QString &Html) { Ticker().Ticker->SetText(Html); }
+void MainFormServices::SetTickerEnabled(bool Enabled) { Ticker().Ticker->setEnabled(Enabled); }
 void MainFormServices::SetTickerSize(int Width, int Height) { Ticker().SetTickerSize(Width, Height); }
 int MainFormServices::TickerHeight() { return Ticker().height(); }
 void MainFormServices::MoveTicker(int Top, int Left) { Ticker().move(Left, Top); }

@@ -75,6 +75,7 @@ public:
     void SetTimeIndexMax(int Index) override;
     WorkArea SysInfoWorkArea() override;
     void SetTickerText(const QString &Html) override;
+    void SetTickerEnabled(bool Enabled) override;
     void SetTickerSize(int Width, int Height) override;
     int TickerHeight() override;
     void MoveTicker(int Top, int Left) override;

@@ -104,6 +104,8 @@ public:
     // The ticker window TickerForm and its view Ticker.
     virtual WorkArea SysInfoWorkArea() = 0;
     virtual void SetTickerText(const QString &Html) = 0;
+    // Whether the view Ticker takes mouse input; disabled, presses on it reach the strip.
+    virtual void SetTickerEnabled(bool Enabled) = 0;
     // Width and height of the window and its view, in pixels.
     virtual void SetTickerSize(int Width, int Height) = 0;
     virtual int TickerHeight() = 0;

@@ -33,6 +33,7 @@ public:
     // What the ticker window was last given.
     int tickerTop = -1, tickerLeft = -1, tickerWidth = -1, tickerHeightSet = -1;
     QString tickerText;
+    bool tickerEnabled = true;
     QString timeValue;
 
     // The calls whose names start with `prefix`, in order.
@@ -126,6 +127,11 @@ public:
     void SetTimeIndexMax(int Index) override { log(QStringLiteral("TimeIndexMax=%1").arg(Index)); }
     WorkArea SysInfoWorkArea() override { return workArea; }
     void SetTickerText(const QString &Html) override { tickerText = Html; log("TickerText"); }
+    void SetTickerEnabled(bool Enabled) override
+    {
+        tickerEnabled = Enabled;
+        log(QStringLiteral("TickerEnabled=") + (Enabled ? "true" : "false"));
+    }
     void SetTickerSize(int Width, int Height) override { tickerWidth = Width; tickerHeightSet = Height; }
     int TickerHeight() override { return tickerHeight; }
     void MoveTicker(int Top, int Left) override
