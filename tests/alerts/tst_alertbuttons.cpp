@@ -3,7 +3,10 @@
 // once or hides the strip, and leaves the strip's presses to the ticker window.
 
 #include "alerts/AlertButtons.h"
+#include "alerts/ScrollPages.h"
+#include "alerts/TickerForm.h"
 #include "core/WeatherState.h"
+#include "platform/widgets/HtmlView.h"
 #include "platform/widgets/ScrollAppletPage.h"
 #include "tests/player/RecordingServices.h"
 
@@ -85,6 +88,21 @@ private slots:
         QCOMPARE(m_services.calls,
                  (QStringList{"TickerDisplay", "TickerEnabled=false", "PersonalButton(True,,icons/personals.gif)"}));
         QVERIFY(m_services.tickerVisible);
+    }
+
+    void pressesOnAStoppedScrollReachTheStrip()
+    {
+        // What a stop leaves on the strip: the scroll page in a disabled view. A press on the
+        // running text reaches the ticker window, which shows the main window.
+        TickerForm form;
+        form.SetTickerSize(1280, 35);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Ticker->SetText(TickerScrollHTML(State().Alerts.TornadoAlertText, QString(), QStringLiteral("FF0000"),
+                                              QStringLiteral("FFFF00"), QStringLiteral("18")));
+        form.Ticker->setEnabled(false);
+        QTest::mousePress(form.Ticker->viewport(), Qt::LeftButton, {}, QPoint(600, 17));
+        QCOMPARE(m_services.calls, QStringList{"ShowMainWindow"});
     }
 
     void stoppingOneKindStopsTheWholeScroll()
