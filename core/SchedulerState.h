@@ -23,7 +23,8 @@ struct SchedulerCounters
 // them and set their durations, the update timer counts their seconds and ends them; Active is
 // 1 while a scroll runs), the joined bulletin texts of each kind from the last NWS check with
 // their scroll seconds (the alert buttons replay them), the last NWS scroll text (a check
-// scrolls only what differs from it) and the personal alert text of the last personal check.
+// scrolls only what differs from it) and the personal alert text of the last personal check
+// with its scroll seconds (30 a hit; the personal button replays the text that long).
 // Never saved.
 struct AlertScrolls
 {
@@ -41,6 +42,7 @@ struct AlertScrolls
     int FloodAlertSeconds = 0;
     QString LastNWSScrollText;
     QString PersonalAlertText;
+    int PersonalAlertSeconds = 0;
 };
 
 // The main window's message band (Sponsor2): 1 while a server message scrolls in it, and the

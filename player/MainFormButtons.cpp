@@ -1,11 +1,14 @@
-// The main window's picture buttons: where they sit, their pictures, their state setters and
-// the press and release handlers that show the pressed picture while a button is held.
+// The main window's picture buttons: where they sit, their pictures, their state setters, the
+// press and release handlers that show the pressed picture while a button is held, and the
+// alert buttons' clicks.
 
 #include "player/MainForm.h"
 
+#include "alerts/AlertButtons.h"
 #include "core/IconPath.h"
 #include "core/RuntimeError.h"
 #include "player/ButtonStates.h"
+#include "player/MainLoopServices.h"
 #include "player/PictureButton.h"
 
 #include <QFile>
@@ -87,6 +90,18 @@ void MainForm::CreateButtons()
     }
     // Local and National share one place; the national view is the one offered first.
     LocalButton->hide();
+
+    // The alert buttons stop or replay their scrolls (alerts); each handler ends silently.
+    const auto alertClick = [this](PictureButton *button, void (*handler)(MainLoopServices &)) {
+        connect(button, &PictureButton::Click, this, [handler] {
+            if (MainLoopServices *services = ProgramServices())
+                handler(*services);
+        });
+    };
+    alertClick(TornadoButton, &TornadoButton_Click);
+    alertClick(ThunderstormButton, &ThunderstormButton_Click);
+    alertClick(FloodButton, &FloodButton_Click);
+    alertClick(PersonalAlertButton, &PersonalAlertButton_Click);
 
     connect(MenuButton, &PictureButton::Click, this, &MainForm::MenuButton_Click);
     connect(HelpButton, &PictureButton::Click, this, &MainForm::HelpButton_Click);

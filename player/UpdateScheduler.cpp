@@ -1,6 +1,5 @@
 #include "player/UpdateScheduler.h"
 
-#include "core/IconPath.h"
 #include "core/LocationTime.h"
 #include "core/Numbers.h"
 #include "core/RuntimeError.h"
@@ -8,6 +7,7 @@
 #include "core/TimeHelpers.h"
 #include "core/WeatherState.h"
 #include "player/MainLoopServices.h"
+#include "alerts/AlertTimer.h"
 #include "alerts/TickerDocking.h"
 
 #include <QLocale>
@@ -19,74 +19,12 @@ int ListPeriod(OptionList list)
     return static_cast<int>(NumericValue(State().SystemOptions.selectedText(list))) * 60;
 }
 
-bool OptionOn(OptionBox box)
-{
-    return State().SystemOptions.value(box) == 1;
-}
 
 const LocationProfile &CurrentLocation()
 {
     const WeatherState &state = State();
     CheckIndex(state.LocationIndex, LocationSlots, "LocationProfiles");
     return state.LocationProfiles[static_cast<size_t>(state.LocationIndex)];
-}
-
-// Sets an alert button from its alert text: lit when there is a text, greyed out when not.
-template <typename Setter>
-void SetAlertButton(const QString &alertText, const QString &kind, Setter &&setter)
-{
-    if (!alertText.isEmpty())
-        setter(QStringLiteral("True"), QString(), IconPath(kind + QStringLiteral("s.gif")));
-    else
-        setter(QStringLiteral("False"), QString(), IconPath(kind + QStringLiteral("d.gif")));
-}
-
-void EndNWSScroll(MainLoopServices &s)
-{
-    AlertScrolls &alerts = State().Alerts;
-    alerts.NWSScrollActive = 0;
-    alerts.NWSScrollElapsed = 0;
-    alerts.NWSScrollDuration = 0;
-    if (!OptionOn(OptionBox::ShowTicker))
-        s.HideTicker();
-    SetAlertButton(alerts.TornadoAlertText, QStringLiteral("tornado"),
-                   [&](const QString &e, const QString &v, const QString &p) { s.TornadoButtonState(e, v, p); });
-    SetAlertButton(alerts.ThunderstormAlertText, QStringLiteral("tstorm"),
-                   [&](const QString &e, const QString &v, const QString &p) { s.ThunderstormButtonState(e, v, p); });
-    SetAlertButton(alerts.FloodAlertText, QStringLiteral("flood"),
-                   [&](const QString &e, const QString &v, const QString &p) { s.FloodButtonState(e, v, p); });
-    s.ShowAlertSponsorMessage();
-}
-
-void EndPersonalScroll(MainLoopServices &s)
-{
-    AlertScrolls &alerts = State().Alerts;
-    alerts.PersonalScrollActive = 0;
-    alerts.PersonalScrollElapsed = 0;
-    alerts.PersonalScrollDuration = 0;
-    if (!OptionOn(OptionBox::ShowTicker))
-        s.HideTicker();
-    s.PersonalButtonState(QStringLiteral("True"), QString(), IconPath(QStringLiteral("personals.gif")));
-}
-
-void NWSBulletinsAndScrolls(MainLoopServices &s)
-{
-    SchedulerCounters &counters = State().Scheduler;
-    AlertScrolls &alerts = State().Alerts;
-    counters.NWSElapsed += UpdateTickSeconds;
-    if (counters.NWSElapsed >= NWSPeriod() && alerts.NWSScrollActive == 0) {
-        counters.NWSElapsed = 0;
-        s.CheckNWSAlerts();
-    } else if (alerts.NWSScrollActive == 1) {
-        alerts.NWSScrollElapsed += UpdateTickSeconds;
-        if (alerts.NWSScrollElapsed >= alerts.NWSScrollDuration)
-            EndNWSScroll(s);
-    }
-    if (alerts.PersonalScrollActive == 1) {
-        alerts.PersonalScrollElapsed += UpdateTickSeconds;
-        if (alerts.PersonalScrollElapsed >= alerts.PersonalScrollDuration)
-            EndPersonalScroll(s);
-    }
 }
 
 void ServerMessages(MainLoopServices &s)
@@ -183,7 +121,7 @@ void UpdateTimer_Timer(MainLoopServices &services)
 {
     EndsSilently([&] {
         services.PurgeTempFiles();
-        NWSBulletinsAndScrolls(services);
+        AlertTimerTick(services, UpdateTickSeconds, NWSPeriod());
         ServerMessages(services);
         Radar(services);
         CurrentConditionsRefresh(services);

@@ -1,9 +1,0 @@
-#include "alerts/AlertChecks.h"
-
-void CheckNWSAlerts()
-{
-}
-
-void CheckPersonalAlerts()
-{
-}

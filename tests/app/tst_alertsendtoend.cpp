@@ -1,0 +1,277 @@
+// The real program under Xvfb with a tornado warning switched on at skyvane-server for its
+// location: start-up lights the tornado button, scrolls the bulletin in red on the ticker
+// strip, plays the warning sound once and mails the bulletin to an SMTP peer named by
+// SKYVANE_SMTP_SERVER. Switched off, the next checks go quiet: the button goes dark, and
+// nothing more is shown, heard or mailed.
+//
+// The program was built for the server table on SKYVANE_SERVER_PORT, so the server runs on
+// that port here (CTest keeps the tests that use it from running at the same time). The NWS
+// check comes every two minutes, so the whole run takes about six.
+
+#include "core/LocationKeys.h"
+#include "core/LocationProfile.h"
+#include "core/SettingsKeys.h"
+#include "core/WeatherState.h"
+#include "tests/support/LocalServer.h"
+#include "tests/support/PortWait.h"
+#include "tests/support/PrivateSoundServer.h"
+#include "tests/support/SmtpPeer.h"
+#include "tests/support/XvfbDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+const QString Program = QStringLiteral(SKYVANE_PROGRAM);
+constexpr int ServerPort = SKYVANE_SERVER_PORT;
+constexpr int PortWaitMs = 240000;
+const QString Address = QStringLiteral("alerts@example.com");
+const QString Warning = QStringLiteral("Tornado Warning for Cook County until 5:45 PM CDT. Take cover now.     ");
+const QPoint TornadoButtonAt(22, 21);
+constexpr int ButtonSize = 30;
+const QString Shots = QStringLiteral(SKYVANE_BINARY_DIR);
+
+// A user's home for one run: settings, data and runtime folders of its own, and Chicago as
+// its one location, with every channel of the tornado warning on.
+struct Home
+{
+    QTemporaryDir dir;
+    QString config() const { return dir.filePath(QStringLiteral("config")); }
+    QString data() const { return dir.filePath(QStringLiteral("data")); }
+    QString runtime() const { return dir.filePath(QStringLiteral("run")); }
+    QString appPath() const { return data() + QStringLiteral("/skyvane"); }
+
+    Home()
+    {
+        QDir().mkpath(config());
+        QDir().mkpath(data());
+        QDir().mkpath(runtime());
+        QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void seed(const QString &radarServer) const
+    {
+        qputenv("XDG_CONFIG_HOME", config().toLocal8Bit());
+        WeatherState &state = State();
+        state.reset();
+        LocationProfile &p = state.LocationProfiles[0];
+        const char *fields[][2] = {{"0", "60601"}, {"1", "Chicago"}, {"2", "IL"}, {"3", "Cook"}, {"4", "312"},
+                                   {"5", "-6"}, {"6", "41.89"}, {"7", "-87.62"}, {"8", "Chicago, IL"},
+                                   {"9", "Illinois"}, {"10", "1"}, {"11", "LOT"}, {"12", "klot"},
+                                   {"13", "41.6045"}, {"14", "-88.0847"}};
+        for (const auto &field : fields)
+            p[QString::fromLatin1(field[0]).toInt()] = QString::fromLatin1(field[1]);
+        p[Profile::NEXRADServer] = radarServer;
+        for (const Profile::Field f : {Profile::TornadoWarning, Profile::NWSAlertMessage, Profile::NWSAlertAudio,
+                                       Profile::NWSAlertEmail})
+            p[f] = QStringLiteral("1");
+        state.LocationIndexMax = QStringLiteral("0");
+        state.EmailAddress = Address;
+        state.EmailOption = QStringLiteral("1");
+        state.SystemOptions.setText(OptionText::Email1Value, Address);
+        state.SystemOptions.setValue(OptionBox::ShowTicker, 1);
+        state.SystemOptions.setValue(OptionBox::BottomScreenPosition, 1);
+        for (const OptionBox box : {OptionBox::ShowCurrentConditions, OptionBox::ShowHourlyForecast,
+                                    OptionBox::Show3DayForecast, OptionBox::ShowAlmanac, OptionBox::AutoConnect})
+            state.SystemOptions.setValue(box, 1);
+        state.SystemOptions.setListIndex(OptionList::NWSIndexMax, 0); // every 2 minutes
+        SaveSettingsKey();
+        SaveOptionsKey();
+        SaveLocationKeys();
+    }
+
+    void start(QProcess &program, const XvfbDisplay &x, const QString &smtpServer, const QString &pulseServer) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("DISPLAY"), x.display());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        env.insert(QStringLiteral("SKYVANE_SMTP_SERVER"), smtpServer);
+        env.insert(QStringLiteral("PULSE_SERVER"), pulseServer);
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(Program, {});
+    }
+};
+
+std::optional<XWindow> Window(const XvfbDisplay &x, const QString &name, const std::function<bool(QSize)> &fits)
+{
+    for (const XWindow &w : x.windowsNamed(name))
+        if (w.Viewable && fits(w.Geometry.size()))
+            return w;
+    return std::nullopt;
+}
+
+std::optional<XWindow> MainWindow(const XvfbDisplay &x)
+{
+    return Window(x, QStringLiteral("Skyvane"), [](QSize s) { return s == QSize(824, 590); });
+}
+
+std::optional<XWindow> TickerStrip(const XvfbDisplay &x)
+{
+    return Window(x, QStringLiteral("Skyvane Ticker"), [](QSize s) { return s.height() == 35; });
+}
+
+bool WaitFor(const std::function<bool()> &condition, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (condition())
+            return true;
+        QTest::qWait(500);
+    }
+    return condition();
+}
+
+// The share of the strip's pixels that are the NWS scroll's red.
+double RedShare(const QImage &strip)
+{
+    int red = 0;
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x)
+            red += strip.pixel(x, y) == qRgb(255, 0, 0);
+    return strip.isNull() ? 0 : double(red) / (strip.width() * strip.height());
+}
+
+// Which of the tornado button's pictures the screen shows: "tornado" (scroll showing),
+// "tornados" (on) or "tornadod" (disabled), by the smallest difference; "" without a window.
+QString TornadoPicture(const XvfbDisplay &x, const QString &appPath, QImage *shot = nullptr)
+{
+    const auto window = MainWindow(x);
+    if (!window)
+        return QString();
+    const QImage screen = x.screenshot(window->Geometry);
+    if (shot)
+        *shot = screen;
+    const QImage button = screen.copy(QRect(TornadoButtonAt, QSize(ButtonSize, ButtonSize))).convertToFormat(QImage::Format_RGB32);
+    QString best;
+    qint64 bestDifference = -1;
+    for (const char *name : {"tornado", "tornados", "tornadod"}) {
+        const QImage picture = QImage(appPath + QStringLiteral("/icons/%1.gif").arg(QLatin1String(name)))
+                                   .convertToFormat(QImage::Format_RGB32);
+        if (picture.size() != button.size())
+            continue;
+        qint64 difference = 0;
+        for (int y = 0; y < ButtonSize; ++y)
+            for (int px = 0; px < ButtonSize; ++px) {
+                const QRgb a = button.pixel(px, y), b = picture.pixel(px, y);
+                difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            }
+        if (bestDifference < 0 || difference < bestDifference) {
+            bestDifference = difference;
+            best = QLatin1String(name);
+        }
+    }
+    return best;
+}
+
+int BulletinRequests(LocalServer &server)
+{
+    return static_cast<int>(server.requestLog().filter(QStringLiteral("/skyvane/data/bulletins.asp?pc=60601&t=xml")).size());
+}
+
+void StopProgram(QProcess &program)
+{
+    if (program.state() == QProcess::NotRunning)
+        return;
+    program.terminate();
+    if (!program.waitForFinished(10000)) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+}
+
+struct ProgramGuard
+{
+    QProcess &program;
+    ~ProgramGuard() { StopProgram(program); }
+};
+
+} // namespace
+
+class TestAlertsEndToEnd : public QObject
+{
+    Q_OBJECT
+
+    XvfbDisplay m_x;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_x.start(), "Xvfb did not start");
+        QVERIFY2(WaitForFreePort(ServerPort, PortWaitMs), "the server table's port stays taken by another process");
+    }
+    void cleanupTestCase() { m_x.stop(); }
+
+    void tornadoWarningRaisesTheAlertThenGoesQuiet()
+    {
+        PrivateSoundServer sound;
+        QVERIFY2(sound.start(), "pulseaudio did not start");
+        QVERIFY(sound.startRecording());
+        SmtpPeer peer;
+        QVERIFY2(peer.start(), "aiosmtpd did not start");
+        LocalServer server;
+        QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort)}));
+        QVERIFY(server.control(QStringLiteral("/_control/bulletin?pc=60601&type=TOR&minutes=120&text=")
+                               + QString::fromLatin1(QUrl::toPercentEncoding(Warning))));
+        Home home;
+        home.seed(server.baseUrl() + QStringLiteral("/nexrad"));
+        QProcess program;
+        ProgramGuard guard{program};
+        home.start(program, m_x, peer.server(), sound.server());
+
+        // Start-up's check: the mail, the red scroll on the strip, the button showing it.
+        QVERIFY2(WaitFor([&] { return !peer.received().isEmpty(); }, 180000),
+                 qPrintable(QStringLiteral("no mail; log:\n") + server.requestLog().join('\n')));
+        const SmtpPeer::Message mail = peer.received().first();
+        QCOMPARE(mail.To, QStringList{Address});
+        QCOMPARE(SmtpPeer::Header(mail.Raw, "Subject"), QStringLiteral("SKYVANE ALERT"));
+        QCOMPARE(SmtpPeer::Body(mail.Raw), Warning + QStringLiteral("\r\n"));
+
+        QImage strip;
+        QVERIFY2(WaitFor(
+                     [&] {
+                         const auto ticker = TickerStrip(m_x);
+                         strip = ticker ? m_x.screenshot(ticker->Geometry) : QImage();
+                         return RedShare(strip) > 0.5;
+                     },
+                     30000),
+                 "the strip shows no red scroll");
+        strip.save(Shots + QStringLiteral("/alerts-endtoend-scroll.png"));
+        QImage window;
+        QVERIFY(WaitFor([&] { return TornadoPicture(m_x, home.appPath(), &window) == QLatin1String("tornado"); }, 30000));
+        window.save(Shots + QStringLiteral("/alerts-endtoend-window-scrolling.png"));
+        QCOMPARE(BulletinRequests(server), 1);
+
+        // Switched off: the next check sees a change to nothing, the one after it is quiet.
+        QVERIFY(server.control(QStringLiteral("/_control/bulletin?clear=1")));
+        QVERIFY2(WaitFor([&] { return TornadoPicture(m_x, home.appPath(), &window) == QLatin1String("tornadod"); },
+                         420000),
+                 qPrintable(QStringLiteral("the button did not go dark; %1 bulletin requests")
+                                .arg(BulletinRequests(server))));
+        window.save(Shots + QStringLiteral("/alerts-endtoend-window-quiet.png"));
+        QCOMPARE(BulletinRequests(server), 3);
+        const auto ticker = TickerStrip(m_x);
+        QVERIFY(ticker); // ShowTicker is on: the strip stays, with its pages
+        QVERIFY(RedShare(m_x.screenshot(ticker->Geometry)) < 0.1);
+
+        QTest::qWait(2000);
+        QCOMPARE(peer.received().size(), 1);
+        const double heard = sound.stopRecording();
+        // warning.wav lasts 1.1 s: heard, and only once in the whole run.
+        QVERIFY2(heard > 0.7 && heard < 1.6, qPrintable(QStringLiteral("loud for %1 s").arg(heard)));
+        QCOMPARE(program.state(), QProcess::Running);
+        StopProgram(program);
+    }
+};
+
+QTEST_MAIN(TestAlertsEndToEnd)
+#include "tst_alertsendtoend.moc"
