@@ -1,7 +1,9 @@
 // Radar and product pictures over any bytes: the bounds check from the header, the bounded
 // reader, the indexed GIF reader and the radar conversion to PNG. A picture that declares a
 // huge canvas must be refused before anything large is allocated: the fuzzer's run sets a
-// limit on single allocations (-malloc_limit_mb) that no picture within the bounds reaches.
+// limit on single allocations (-malloc_limit_mb) that no picture within the bounds reaches,
+// and the seed huge-canvas.gif (30000 x 30000, 35 bytes) makes a reader without bounds ask for
+// 900 MB, which that limit turns into a failure.
 
 #include "core/RadarImage.h"
 #include "platform/AtomicFile.h"
