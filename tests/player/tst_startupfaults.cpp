@@ -95,6 +95,40 @@ private slots:
         QVERIFY2(saved.Missing().isEmpty(), qPrintable(saved.Missing()));
     }
 
+    // A start with the locations set up but no weather cached: when the faulted replies leave
+    // it without any forecast, the user is told once; otherwise nothing is said.
+    void faultWithNothingHeld_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("told");
+        for (const ReplyKind &kind : Kinds()) {
+            const QString name = QLatin1String(kind.name);
+            const bool noForecast = name == QLatin1String("meta") || name == QLatin1String("hourly")
+                || name == QLatin1String("extended") || name == QLatin1String("every data reply");
+            for (const auto &fault : {Faults()[1], Faults()[4]})
+                QTest::addRow("%s %s", fault.first, kind.name) << kind.paths << kind.query << fault.second << noForecast;
+        }
+    }
+
+    void faultWithNothingHeld()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QString, query);
+        QFETCH(QString, fault);
+        QFETCH(bool, told);
+        QVERIFY(m_bed.startAgainFromGoodStart());
+        QVERIFY(QFile::remove(m_bed.Home.filePath("data/skyvane/skyv.dat")));
+        QVERIFY(m_bed.setFaults(paths, query, fault));
+
+        QVERIFY2(m_bed.run([&] { Form_Load(m_bed.services()); }), "the program ended");
+        QCOMPARE(m_bed.Messages, told ? QStringList{NoWeatherMessage} : QStringList());
+        QVERIFY(m_bed.LongestStallMs < FaultTestBed::TimeLimit.count());
+        QVERIFY(MainForm::Instance().isVisible());
+        QCOMPARE(State().ModelLocal.isEmpty(), told);
+    }
+
     // A server table that cannot be read ends the start with the message that says so, and
     // nothing else is asked.
     void faultyServerTable_data()
