@@ -65,6 +65,18 @@ void SyncFolder(const QByteArray &folder)
     }
 }
 
+// The new files of earlier writes of the same target that never got renamed: a program
+// killed while it saved leaves one, a copy of the user's data that nothing would ever remove.
+// Only this program writes its files, one write at a time, so none of them is in use.
+void RemoveUnfinishedCopies(const QFileInfo &target)
+{
+    const QString prefix = QLatin1Char('.') + target.fileName() + QLatin1Char('.');
+    const QStringList copies = QDir(target.absolutePath())
+                                   .entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &copy : copies)
+        QFile::remove(target.absolutePath() + QLatin1Char('/') + copy);
+}
+
 } // namespace
 
 QFileDevice::FileError WriteFileAtomically(const QString &path, const QByteArray &bytes,
@@ -75,6 +87,7 @@ QFileDevice::FileError WriteFileAtomically(const QString &path, const QByteArray
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     const QByteArray folder = QFile::encodeName(info.absolutePath());
+    RemoveUnfinishedCopies(info);
     // A hidden name beside the target: the same file system, so the rename is atomic.
     QByteArray temporary = folder + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
 

@@ -2,7 +2,8 @@
 // Whole-file writes that never leave a damaged file behind. The bytes go to a new file beside
 // the target, every byte is known to be on disk (each write checked, then fsync) and only then
 // is the new file renamed over the target. A full disk, a missing folder or any other failure
-// keeps the previous file as it was and is reported.
+// keeps the previous file as it was and is reported. The new file of a write that was cut
+// short (the program killed) is removed by the next write of the same target.
 //
 // QSaveFile is not used for this: in Qt 6.4 its commit() can report success after a buffered
 // write failed, which replaced a good file with an empty one on a full disk.

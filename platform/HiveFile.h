@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class HiveValues
 {
@@ -40,6 +41,8 @@ public:
     void setValue(const QString &key, const QString &text);
     // True when some key lies below `group` ("a/b" holds "a/b/c" and "a/b/c/d").
     bool hasGroup(const QString &group) const;
+    // Every key, '/'-separated, in no particular order.
+    QStringList keys() const { return m_where.keys(); }
 
     bool isEmpty() const { return m_where.isEmpty(); }
 

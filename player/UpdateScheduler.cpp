@@ -81,6 +81,21 @@ void CurrentConditionsRefresh(MainLoopServices &s)
         s.ProductSelection_Click();
 }
 
+// The catalogue and the sector list are fetched with a new model run and kept only in memory.
+// When the start's request failed there is none, and the next run may be hours away: ask again
+// at every forecast period until one arrives, as any other failed request is asked again.
+void AskAgainForMissingCatalogueFiles(MainLoopServices &s)
+{
+    const WeatherState &state = State();
+    if (state.SectorListText.isEmpty())
+        s.GetSectorList();
+    if (!state.ProductCatalogueText.isEmpty())
+        return;
+    s.GetProductList();
+    if (!state.ProductCatalogueText.isEmpty() && !s.ImageForwardTimerEnabled())
+        s.GetAvailableCategories();
+}
+
 void Forecasts(MainLoopServices &s)
 {
     SchedulerCounters &counters = State().Scheduler;
@@ -89,8 +104,10 @@ void Forecasts(MainLoopServices &s)
         return;
     counters.ForecastElapsed = 0;
     s.GetServerMeta();
-    if (State().ModelLocal == State().ModelServer)
+    if (State().ModelLocal == State().ModelServer) {
+        AskAgainForMissingCatalogueFiles(s);
         return;
+    }
     // A new model run is out.
     s.SendUserProfile();
     s.CheckServer(1);

@@ -98,16 +98,20 @@ void ServerState::clearFaults()
     m_faults.clear();
 }
 
-std::optional<Fault> ServerState::takeFault(const QString &path)
+std::optional<Fault> ServerState::takeFault(const QString &path, const QString &query)
 {
     std::lock_guard lock(m_mutex);
+    const auto applies = [&](const Fault &fault) { return fault.query.isEmpty() || query.contains(fault.query); };
     auto found = m_faults.find(path);
+    if (found != m_faults.end() && !applies(found->second))
+        found = m_faults.end();
     if (found == m_faults.end()) {
         // Longest prefix pattern wins.
         qsizetype best = -1;
         for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
             const QString &key = it->first;
-            if (key.endsWith(QLatin1Char('*')) && path.startsWith(key.chopped(1)) && key.size() > best) {
+            if (key.endsWith(QLatin1Char('*')) && path.startsWith(key.chopped(1)) && key.size() > best
+                && applies(it->second)) {
                 best = key.size();
                 found = it;
             }

@@ -23,6 +23,7 @@ struct Fault
     int status = 0;          // 0 keeps the normal status
     Body body = Body::Normal;
     int times = -1;          // requests it still applies to; -1 for every request
+    QString query;           // only requests whose query holds this text; empty: every one
 };
 
 class ServerState
@@ -48,8 +49,9 @@ public:
     void setFault(const QString &path, const Fault &fault);
     void clearFault(const QString &path);
     void clearFaults();
-    // The fault for a request path, counted as used. A path ending in "*" matches by prefix.
-    std::optional<Fault> takeFault(const QString &path);
+    // The fault for a request path and query, counted as used. A path ending in "*" matches by
+    // prefix; a fault with a query text matches only the queries that hold it.
+    std::optional<Fault> takeFault(const QString &path, const QString &query = QString());
 
     void logRequest(const QString &pathAndQuery);
     QStringList requestLog() const;

@@ -264,7 +264,10 @@ void StandInServer::addRoutes()
     for (const Route &route : routes) {
         auto handler = route.handler;
         m_http->Get(route.pattern, [this, handler](const httplib::Request &req, httplib::Response &res) {
-            const std::optional<Fault> fault = m_state.takeFault(QString::fromStdString(req.path));
+            const std::string &target = req.target;
+            const size_t mark = target.find('?');
+            const QString query = mark == std::string::npos ? QString() : QString::fromStdString(target.substr(mark + 1));
+            const std::optional<Fault> fault = m_state.takeFault(QString::fromStdString(req.path), query);
             if (fault && fault->delayMs > 0 && !m_state.sleepFor(fault->delayMs)) {
                 res.status = 503; // stopping
                 return;
@@ -371,8 +374,9 @@ void StandInServer::addControlRoutes()
             else
                 ok = false;
         }
+        fault.query = r.param("query");
         if (!ok || fault.delayMs < 0)
-            return Text(400, QStringLiteral("delay=ms status=100..599 body=empty|truncated|garbled times=n\n"));
+            return Text(400, QStringLiteral("delay=ms status=100..599 body=empty|truncated|garbled times=n query=text\n"));
         m_state.setFault(path, fault);
         return Text(200, QStringLiteral("ok\n"));
     });

@@ -12,8 +12,10 @@
 //   /_control/bulletin?clear=1[&pc=10001]      clear all bulletins, or those of one zip
 //   /_control/fault?path=/skyvane/data/forecast.asp
 //                      &delay=ms &status=503 &body=empty|truncated|garbled [&times=n]
-//                                              a path ending in "*" matches by prefix; a fault
-//                                              holds for n requests, or until cleared
+//                      [&query=text]           a path ending in "*" matches by prefix; a fault
+//                                              holds for n requests, or until cleared; with
+//                                              query= only requests whose query (as sent,
+//                                              encoded) holds the text, e.g. query=d%3Dcurrent
 //   /_control/fault?path=…&clear=1             clear one fault; clear=1 alone clears all
 //   /_control/log                              the request log, one "path?query" per line
 //   /_control/log?clear=1                      empty the log

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -302,11 +303,17 @@ private slots:
         QTest::newRow("file missing") << "status=404" << 0;
         QTest::newRow("model run, file changed") << "body=garbled" << 1;
         QTest::newRow("model run, file missing") << "status=404" << 1;
+        QTest::newRow("file empty") << "body=empty" << 0;
+        QTest::newRow("file slower than the time limit") << "delay=3000" << 0;
     }
     void unverifiedUpdateIsNotStarted()
     {
         QFETCH(QString, fault);
         QFETCH(int, mode);
+        // The installer's client gives up after 1 s here, not a minute.
+        HttpClient &update = *HttpClients().UpdateHttp;
+        update.setTransferTimeout(std::chrono::milliseconds(1000));
+        const auto restore = qScopeGuard([&] { update.setTransferTimeout(HttpClient::DefaultTransferTimeout); });
         QVERIFY(m_server.control("/_control/version?set=1.10.00"));
         QVERIFY(m_server.control("/_control/fault?path=" + UpdatePath + "&" + fault));
         const QString output = m_dir->filePath("update-output.txt");

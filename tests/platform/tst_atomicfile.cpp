@@ -51,6 +51,22 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"whole.dat"});
     }
 
+    // A program killed while it saved left its new file beside the target: the next write
+    // of that target removes it, and leaves other files' alone.
+    void unfinishedCopiesOfAKilledSaveAreRemoved()
+    {
+        const QString path = m_dir.filePath("killed.dat");
+        QVERIFY(Put(path, "old"));
+        QVERIFY(Put(m_dir.filePath(".killed.dat.Ab12Cd"), "half of a sav"));
+        QVERIFY(Put(m_dir.filePath(".other.dat.Ab12Cd"), "another file's"));
+        QVERIFY(Put(m_dir.filePath(".killed.dat.notmine"), "not a copy"));
+        QCOMPARE(WriteFileAtomically(path, "new"), QFileDevice::NoError);
+        QCOMPARE(Content(path), QByteArray("new"));
+        QDir dir(m_dir.path());
+        QCOMPARE(dir.entryList({"*killed*", "*other*"}, QDir::Files | QDir::Hidden),
+                 (QStringList{".killed.dat.notmine", ".other.dat.Ab12Cd", "killed.dat"}));
+    }
+
     void theProgramsFilesArePrivate()
     {
         const QString path = m_dir.filePath("private.dat");

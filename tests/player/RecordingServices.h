@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <array>
+#include <functional>
 
 class RecordingServices : public MainLoopServices
 {
@@ -36,6 +37,8 @@ public:
     WorkArea workArea{0, 1000, 1280};
     QString categoryText;
     QString productText = QStringLiteral("001 Current Temperatures");
+    // Runs when GetProductList is called, as a fetch that brings a catalogue would.
+    std::function<void()> onGetProductList;
     QString productName;
     QStringList timeEntries{QStringLiteral("12:00 PM")};
     // What the ticker window was last given.
@@ -73,7 +76,12 @@ public:
     void ShowProgressWindow() override { log("ShowProgressWindow"); }
     void HideProgressWindow() override { log("HideProgressWindow"); }
     void GetServerMeta() override { log("GetServerMeta"); }
-    void GetProductList() override { log("GetProductList"); }
+    void GetProductList() override
+    {
+        log("GetProductList");
+        if (onGetProductList)
+            onGetProductList();
+    }
     void GetSectorList() override { log("GetSectorList"); }
     void DownloadCurrentConditions() override { log("DownloadCurrentConditions"); }
     void DownloadForecasts(int Mode) override { log(QStringLiteral("DownloadForecasts(%1)").arg(Mode)); }

@@ -9,6 +9,7 @@
 #include "player/UpdateScheduler.h"
 #include "tests/support/PcTimeZone.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 Q_DECLARE_METATYPE(WorkArea)
@@ -153,12 +154,58 @@ private slots:
     {
         State().SystemOptions.setListIndex(OptionList::ForecastIndexMax, 0); // 5 min
         State().ModelLocal = State().ModelServer = QStringLiteral("1/15/2026 12:00:00 PM");
+        State().ProductCatalogueText = QStringLiteral("<products/>");
+        State().SectorListText = QStringLiteral("<sectors/>");
         RecordingServices services;
         for (int i = 0; i < 10; ++i)
             UpdateTimer_Timer(services);
         QCOMPARE(services.callsNamed("GetServerMeta").size(), 1);
         QVERIFY(services.callsNamed("DownloadForecasts").isEmpty());
         QVERIFY(services.callsNamed("CheckServer").isEmpty());
+        QVERIFY(services.callsNamed("GetProductList").isEmpty());
+        QVERIFY(services.callsNamed("GetSectorList").isEmpty());
+    }
+
+    // A catalogue or sector list that the start could not fetch is asked again at each
+    // forecast period, not only with the next model run; the lists are filled once a
+    // catalogue arrives (not while a loop plays).
+    void missingCatalogueFilesAreAskedAgain_data()
+    {
+        QTest::addColumn<bool>("catalogueHeld");
+        QTest::addColumn<bool>("sectorsHeld");
+        QTest::addColumn<bool>("catalogueArrives");
+        QTest::addColumn<bool>("loopPlays");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("both missing, catalogue arrives")
+            << false << false << true << false
+            << QStringList{"GetServerMeta", "GetSectorList", "GetProductList", "GetAvailableCategories"};
+        QTest::newRow("both missing, nothing arrives")
+            << false << false << false << false << QStringList{"GetServerMeta", "GetSectorList", "GetProductList"};
+        QTest::newRow("catalogue missing, loop plays")
+            << false << true << true << true << QStringList{"GetServerMeta", "GetProductList"};
+        QTest::newRow("sectors missing") << true << false << false << false << QStringList{"GetServerMeta", "GetSectorList"};
+        QTest::newRow("both held") << true << true << false << false << QStringList{"GetServerMeta"};
+    }
+    void missingCatalogueFilesAreAskedAgain()
+    {
+        QFETCH(bool, catalogueHeld);
+        QFETCH(bool, sectorsHeld);
+        QFETCH(bool, catalogueArrives);
+        QFETCH(bool, loopPlays);
+        QFETCH(QStringList, calls);
+        State().SystemOptions.setListIndex(OptionList::ForecastIndexMax, 0);
+        State().ModelLocal = State().ModelServer = QStringLiteral("1/15/2026 12:00:00 PM");
+        State().ProductCatalogueText = catalogueHeld ? QStringLiteral("<products/>") : QString();
+        State().SectorListText = sectorsHeld ? QStringLiteral("<sectors/>") : QString();
+        State().Scheduler.ForecastElapsed = 300;
+        RecordingServices services;
+        services.imageForwardTimer = loopPlays;
+        if (catalogueArrives)
+            services.onGetProductList = [] { State().ProductCatalogueText = QStringLiteral("<products/>"); };
+        UpdateTimer_Timer(services);
+        const QStringList forecastCalls = services.calls.mid(services.calls.lastIndexOf("GetServerMeta"))
+                                              .filter(QRegularExpression("^(Get|Download)"));
+        QCOMPARE(forecastCalls, calls);
     }
 
     void newModelRunWhileTheLoopPlays()

@@ -70,6 +70,16 @@ private slots:
         QCOMPARE(m_server->get(Hosts).status, 200);
     }
 
+    // query= picks one kind of request of a page: the current conditions, not the meta data.
+    void faultForOneQuery()
+    {
+        const QString current = QStringLiteral("/skyvane/data/forecast.asp?pc=10001&t=xml&d=current");
+        QVERIFY(m_server->control("/_control/fault?path=/skyvane/data/*&status=500&times=1&query=d%3Dcurrent"));
+        QCOMPARE(m_server->get(Meta).status, 200);
+        QCOMPARE(m_server->get(current).status, 500);
+        QCOMPARE(m_server->get(current).status, 200); // used up
+    }
+
     void prefixFault()
     {
         QVERIFY(m_server->control("/_control/fault?path=/skyvane/data/*&status=404"));

@@ -1,0 +1,328 @@
+#pragma once
+// The program inside a test, against skyvane-server, for runs in which the server's replies go
+// wrong: the real start-up, main window and services, with two locations (Chicago and
+// Phoenix) stored as a finished setup leaves them. The HTTP clients' time limit is short, so a
+// reply slower than it costs a second, not a minute. Message boxes are recorded (and answered
+// OK), the program's end is recorded and stops the run at that point, and the event loop's
+// longest stall is measured while a step runs.
+//
+// A good start is made once and its files (settings, skyv.dat, temp folder) are kept; each
+// case starts again from them with the server's clock six hours on, so that new observations
+// and a new model run are there to fetch and the faulted replies are really asked for.
+
+#include "core/AllSettings.h"
+#include "core/LocationKeys.h"
+#include "core/ProgramHooks.h"
+#include "core/ServerTable.h"
+#include "core/SettingsKeys.h"
+#include "core/WeatherState.h"
+#include "platform/HttpClient.h"
+#include "platform/SettingsStore.h"
+#include "platform/widgets/DropDownList.h"
+#include "platform/SingleInstance.h"
+#include "player/MainForm.h"
+#include "player/MainFormServices.h"
+#include "player/StartUp.h"
+#include "tests/support/LocalServer.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+
+// Thrown by the recorded program end, so the run stops where the program would have ended.
+struct ProgramEnded
+{
+};
+
+// What the program holds of the weather, to compare before and after a fault.
+struct HeldWeather
+{
+    QStringList ConditionsLt;   // per location
+    QStringList HourlyUt;       // first hourly period per location
+    QStringList ExtendedUt;     // first extended period per location
+    QStringList SunRise;
+    QString ModelLocal;
+    QString Catalogue;
+    QString Sectors;
+    QStringList RadarFrames;    // nexr.*.png in the temp folder
+
+    static HeldWeather Now()
+    {
+        const WeatherState &s = State();
+        HeldWeather held;
+        for (int slot = 0; slot <= s.lastSlot(); ++slot) {
+            held.ConditionsLt << s.CurrentObservations[slot].Lt;
+            held.HourlyUt << s.HourlyForecasts[slot][0].Ut;
+            held.ExtendedUt << s.ExtendedForecasts[slot][0].Ut;
+            held.SunRise << s.AlmanacRecords[slot].SunRise;
+        }
+        held.ModelLocal = s.ModelLocal;
+        held.Catalogue = s.ProductCatalogueText;
+        held.Sectors = s.SectorListText;
+        held.RadarFrames = QDir(s.AppPath + QStringLiteral("/temp")).entryList({QStringLiteral("nexr.*.png")});
+        return held;
+    }
+
+    // Empty when every location has conditions, forecasts and an almanac, and the catalogue,
+    // the sector list and radar frames are there; else what is missing.
+    QString Missing() const
+    {
+        QStringList missing;
+        const auto each = [&](const QStringList &values, const char *what) {
+            if (values.isEmpty() || values.contains(QString()))
+                missing << QLatin1String(what);
+        };
+        each(ConditionsLt, "conditions");
+        each(HourlyUt, "hourly forecast");
+        each(ExtendedUt, "extended forecast");
+        each(SunRise, "almanac");
+        if (ModelLocal.isEmpty())
+            missing << QStringLiteral("model run");
+        if (Catalogue.isEmpty())
+            missing << QStringLiteral("catalogue");
+        if (Sectors.isEmpty())
+            missing << QStringLiteral("sectors");
+        if (RadarFrames.isEmpty())
+            missing << QStringLiteral("radar");
+        return missing.join(QStringLiteral(", "));
+    }
+};
+
+class FaultTestBed
+{
+public:
+    // The HTTP clients' time limit here, and a delay that outlasts it.
+    static constexpr std::chrono::milliseconds TimeLimit{1500};
+    static constexpr int SlowReplyMs = 4000;
+
+    LocalServer Server;
+    QTemporaryDir Home;
+    QTemporaryDir Kept;     // the files of the good start
+    QStringList Messages;   // message boxes shown, in order
+    bool Ended = false;
+    qint64 LongestStallMs = 0;
+
+    bool setUp()
+    {
+        if (!Server.start({QStringLiteral("--clock"), QLatin1String(GoodStartClock)}))
+            return false;
+        for (const char *folder : {"config", "data", "run"})
+            QDir().mkpath(Home.filePath(QLatin1String(folder)));
+        QFile::setPermissions(Home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_CONFIG_HOME", Home.filePath("config").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", Home.filePath("data").toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", Home.filePath("run").toLocal8Bit());
+        HostsAddress() = Server.hostsUrl();
+        Hooks().MsgBox = [this](const QString &prompt, MsgBoxButtons, MsgBoxIcon) {
+            Messages << prompt;
+            return MsgBoxResult::OK;
+        };
+        Hooks().EndProgram = [this] {
+            Ended = true;
+            throw ProgramEnded{};
+        };
+        m_instance = std::make_unique<SingleInstance>();
+        m_services = std::make_unique<MainFormServices>(*m_instance);
+        ProgramServices() = m_services.get();
+        SeedLocations(Server.baseUrl() + QStringLiteral("/nexrad"));
+        MainForm &form = MainForm::Instance();
+        for (HttpClient *client : {form.Http, form.HttpData, form.HttpRadar})
+            client->setTransferTimeout(TimeLimit);
+        return true;
+    }
+
+    void tearDown()
+    {
+        StopTimers();
+        ProgramServices() = nullptr;
+        Hooks().MsgBox = nullptr;
+        Hooks().EndProgram = nullptr;
+    }
+
+    MainLoopServices &services() { return *m_services; }
+
+    // A start with every reply good; its files are kept for the cases.
+    bool goodStart()
+    {
+        if (!run([this] { Form_Load(*m_services); }) || !Messages.isEmpty())
+            return false;
+        StopTimers();
+        return CopyFolder(Home.filePath("config"), Kept.filePath("config"))
+            && CopyFolder(Home.filePath("data"), Kept.filePath("data"));
+    }
+
+    // The server's clock at the good start, and six hours and a minute later (a new model run
+    // and new observations).
+    static constexpr const char *GoodStartClock = "2025-01-15T12:00:00Z";
+    static constexpr const char *LaterClock = "2025-01-15T18:01:00Z";
+
+    // The files of the good start back in place, nothing held in memory, the server's clock at
+    // `clock` and no fault, as a program started anew would find them.
+    bool startAgainFromGoodStart(const char *clock = LaterClock)
+    {
+        StopTimers();
+        State().reset();
+        Messages.clear();
+        Ended = false;
+        for (const char *folder : {"config", "data"})
+            QDir(Home.filePath(QLatin1String(folder))).removeRecursively();
+        return CopyFolder(Kept.filePath("config"), Home.filePath("config"))
+            && CopyFolder(Kept.filePath("data"), Home.filePath("data"))
+            && Server.control(QStringLiteral("/_control/fault?clear=1"))
+            && setClock(clock);
+    }
+
+    // Runs a step of the program, recording whether it ended and the event loop's longest
+    // stall meanwhile. False when the program ended.
+    template <typename Step>
+    bool run(Step &&step)
+    {
+        QElapsedTimer sinceTick;
+        LongestStallMs = 0;
+        QTimer ticks;
+        ticks.setInterval(20);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            LongestStallMs = qMax(LongestStallMs, sinceTick.restart());
+        });
+        sinceTick.start();
+        ticks.start();
+        try {
+            step();
+        } catch (const ProgramEnded &) {
+        }
+        LongestStallMs = qMax(LongestStallMs, sinceTick.elapsed());
+        return !Ended;
+    }
+
+    bool setClock(const char *clock)
+    {
+        return Server.control(QStringLiteral("/_control/clock?set=") + QLatin1String(clock));
+    }
+
+    bool setFaults(const QStringList &paths, const QString &query, const QString &fault)
+    {
+        for (const QString &path : paths)
+            if (!setFault(path, query, fault))
+                return false;
+        return true;
+    }
+
+    // The fault switch for one kind of reply; empty `fault` leaves all replies good.
+    bool setFault(const QString &path, const QString &query, const QString &fault)
+    {
+        if (fault.isEmpty())
+            return true;
+        QString control = QStringLiteral("/_control/fault?path=") + path + QLatin1Char('&') + fault;
+        if (!query.isEmpty())
+            control += QStringLiteral("&query=") + QString::fromLatin1(QUrl::toPercentEncoding(query));
+        return Server.control(control);
+    }
+
+    static void StopTimers()
+    {
+        MainForm &form = MainForm::Instance();
+        form.UpdateTimer->stop();
+        form.Clock->stop();
+        form.ImageForwardTimer->stop();
+    }
+
+private:
+    static void SeedLocations(const QString &radarServer)
+    {
+        struct Place
+        {
+            const char *zip, *city, *state, *county, *area, *zone, *lat, *lon, *title, *stateLong, *dst, *office,
+                *site, *siteLat, *siteLon;
+        };
+        static const Place places[] = {
+            {"60601", "Chicago", "IL", "Cook", "312", "-6", "41.89", "-87.62", "Chicago, IL", "Illinois", "1", "LOT",
+             "klot", "41.6045", "-88.0847"},
+            {"85004", "Phoenix", "AZ", "Maricopa", "602", "-7", "33.45", "-112.07", "Phoenix, AZ", "Arizona", "0",
+             "PSR", "kiwa", "33.2891", "-111.67"},
+        };
+        WeatherState &state = State();
+        state.reset();
+        int slot = 0;
+        for (const Place &place : places) {
+            LocationProfile &p = state.LocationProfiles[static_cast<size_t>(slot++)];
+            const char *const values[] = {place.zip, place.city, place.state, place.county, place.area,
+                                          place.zone, place.lat, place.lon, place.title, place.stateLong,
+                                          place.dst, place.office, place.site, place.siteLat, place.siteLon};
+            for (int field = 0; field < 15; ++field)
+                p[field] = QLatin1String(values[field]);
+        }
+        state.LocationProfiles[0][Profile::NEXRADServer] = radarServer;
+        state.LocationProfiles[1][Profile::NEXRADServer] = radarServer;
+        state.LocationIndexMax = QStringLiteral("1");
+        state.EmailAddress = QStringLiteral("user@example.com");
+        state.EmailOption = QStringLiteral("1");
+        SaveSettingsKey();
+        SaveLocationKeys();
+    }
+
+    static bool CopyFolder(const QString &from, const QString &to)
+    {
+        QDir().mkpath(to);
+        QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString target = to + path.mid(from.size());
+            if (it.fileInfo().isDir()) {
+                if (!QDir().mkpath(target))
+                    return false;
+            } else if (it.fileInfo().isFile()) {
+                QFile::remove(target);
+                if (!QFile::copy(path, target))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<MainFormServices> m_services;
+};
+
+// One kind of reply: the paths it is served under (a trailing "*" matches by prefix), and
+// the text its query holds when the path serves other kinds too.
+struct ReplyKind
+{
+    const char *name;
+    QStringList paths;
+    QString query;
+};
+
+inline const QList<ReplyKind> &Kinds()
+{
+    static const QList<ReplyKind> kinds = {
+        {"meta", {"/skyvane/data/forecast.asp"}, "d=meta"},
+        {"current", {"/skyvane/data/forecast.asp"}, "d=current"},
+        {"hourly", {"/skyvane/data/forecast.asp"}, "st="},
+        {"extended", {"/skyvane/data/forecast.asp"}, "fcsttype=extended"},
+        {"catalogue", {"/skyvane/products/products*"}, {}},
+        {"sectors", {"/skyvane/products/sectors*"}, {}},
+        {"radar", {"/nexrad/*"}, {}},
+        {"profile", {"/skyvane/user/*"}, {}},
+        {"every data reply", {"/skyvane/data/*", "/skyvane/products/*", "/nexrad/*", "/skyvane/user/*"}, {}},
+    };
+    return kinds;
+}
+
+inline const QList<QPair<const char *, QString>> &Faults()
+{
+    static const QList<QPair<const char *, QString>> faults = {
+        {"slow", QStringLiteral("delay=%1").arg(FaultTestBed::SlowReplyMs)},
+        {"failing", QStringLiteral("status=500")},
+        {"empty", QStringLiteral("body=empty")},
+        {"truncated", QStringLiteral("body=truncated")},
+        {"garbled", QStringLiteral("body=garbled")},
+    };
+    return faults;
+}
