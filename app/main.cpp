@@ -19,6 +19,11 @@ int main(int argc, char *argv[])
                              "start it from a desktop session.\n");
         return 2;
     }
+    // The program places its windows itself (the ticker docked at a screen edge, the main
+    // window where it was left); a Wayland client cannot, so a session that also offers X
+    // (XWayland) is used through X unless the user chose a platform.
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("skyvane"));
     LoadProgramFonts();
