@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -38,13 +39,14 @@ private slots:
         QCOMPARE(form.Ticker->geometry(), QRect(88, 0, 936, 35));
     }
 
-    void blankPage()
+    // The blank page the strip starts with reads cleanly: a colour the view does not know
+    // would be dropped with a warning.
+    void blankPageReadsCleanly()
     {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QTextHtmlParser")));
         TickerForm form;
         form.Ticker->SetText(BlankTickerHTML());
-        QCOMPARE(form.Ticker->Text(),
-                 QStringLiteral("<html><body bgcolor='000000' topmargin='0' leftmargin='0' marginheight='0' "
-                                "marginwidth='0'></body></html>"));
+        QVERIFY(form.Ticker->toPlainText().isEmpty());
     }
 
     void leftPressOnTheDisabledViewShowsTheMainWindow()

@@ -132,7 +132,7 @@ private slots:
             "HideProgressWindow", "Value=0",
         };
         QCOMPARE(services.calls, expected);
-        QCOMPARE(services.tickerText, QStringLiteral("<html><body bgcolor='000000' topmargin='0' leftmargin='0' "
+        QCOMPARE(services.tickerText, QStringLiteral("<html><body bgcolor='#000000' topmargin='0' leftmargin='0' "
                                                      "marginheight='0' marginwidth='0'></body></html>"));
         QCOMPARE(State().Player.LocalRadarView, QStringLiteral("True"));
         QCOMPARE(State().ClockValues.TickerLocation, 0);
