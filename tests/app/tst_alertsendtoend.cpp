@@ -5,13 +5,15 @@
 // nothing more is shown, heard or mailed.
 //
 // The program was built for the server table on SKYVANE_SERVER_PORT, so the server runs on
-// that port here (CTest keeps the tests that use it from running at the same time). The NWS
-// check comes every two minutes, so the whole run takes about six.
+// that port here (CTest keeps the tests that use it from running at the same time). The
+// program's clock runs ten times fast (libfaketime), so its NWS check, every two minutes,
+// comes every twelve real seconds, and the scroll's two minutes last twelve.
 
 #include "core/LocationKeys.h"
 #include "core/LocationProfile.h"
 #include "core/SettingsKeys.h"
 #include "core/WeatherState.h"
+#include "tests/support/FastClock.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/PortWait.h"
 #include "tests/support/PrivateSoundServer.h"
@@ -35,6 +37,7 @@ const QString Warning = QStringLiteral("Tornado Warning for Cook County until 5:
 const QPoint TornadoButtonAt(22, 21);
 constexpr int ButtonSize = 30;
 const QString Shots = QStringLiteral(SKYVANE_BINARY_DIR);
+constexpr int ClockFactor = 10;
 
 // A user's home for one run: settings, data and runtime folders of its own, and Chicago as
 // its one location, with every channel of the tornado warning on.
@@ -85,7 +88,7 @@ struct Home
         SaveLocationKeys();
     }
 
-    void start(QProcess &program, const XvfbDisplay &x, const QString &smtpServer, const QString &pulseServer) const
+    bool start(QProcess &program, const XvfbDisplay &x, const QString &smtpServer, const QString &pulseServer) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -96,9 +99,12 @@ struct Home
         env.insert(QStringLiteral("SKYVANE_SMTP_SERVER"), smtpServer);
         env.insert(QStringLiteral("PULSE_SERVER"), pulseServer);
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        if (!RunClockFast(env, ClockFactor))
+            return false;
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(Program, {});
+        return true;
     }
 };
 
@@ -226,7 +232,7 @@ private slots:
         home.seed(server.baseUrl() + QStringLiteral("/nexrad"));
         QProcess program;
         ProgramGuard guard{program};
-        home.start(program, m_x, peer.server(), sound.server());
+        QVERIFY2(home.start(program, m_x, peer.server(), sound.server()), "libfaketime is missing (Debian package faketime)");
 
         // Start-up's check: the mail, the red scroll on the strip, the button showing it.
         QVERIFY2(WaitFor([&] { return !peer.received().isEmpty(); }, 180000),
