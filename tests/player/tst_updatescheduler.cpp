@@ -142,7 +142,7 @@ private slots:
             "ProductName=Current Temperatures",
             "GetServerMeta", "SendUserProfile", "CheckServer(1)", "GetSectorList", "GetProductList",
             "DownloadForecasts(0)", "GetPeriod(0)", "GetAlmanac", "CheckPersonalAlerts",
-            "GetAvailableCategories",
+            "GetAvailableCategories", "SaveAllSettings",
         };
         QCOMPARE(services.calls, expected);
         const SchedulerCounters &c = State().Scheduler;
@@ -159,6 +159,7 @@ private slots:
         QCOMPARE(services.callsNamed("GetServerMeta").size(), 1);
         QVERIFY(services.callsNamed("DownloadForecasts").isEmpty());
         QVERIFY(services.callsNamed("CheckServer").isEmpty());
+        QVERIFY(services.callsNamed("SaveAllSettings").isEmpty());
     }
 
     void newModelRunWhileTheLoopPlays()
@@ -175,6 +176,8 @@ private slots:
         QCOMPARE(services.callsNamed("GetAlmanac").size(), 1);
         QCOMPARE(services.callsNamed("CheckPersonalAlerts").size(), 1);
         QVERIFY(services.callsNamed("GetAvailableCategories").isEmpty());
+        // The new run is saved once, after its forecasts are in.
+        QCOMPARE(services.callsNamed("SaveAllSettings").size(), 1);
     }
 
     void messageInterval_data()
