@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimeZone>
 
 QString FakeTimeLibrary()
 {
@@ -15,13 +16,20 @@ QString FakeTimeLibrary()
     return QString();
 }
 
-bool RunClockFast(QProcessEnvironment &env, int factor)
+bool RunClockFast(QProcessEnvironment &env, int factor, const QDateTime &start)
 {
     const QString library = FakeTimeLibrary();
     if (library.isEmpty())
         return false;
     env.insert(QStringLiteral("LD_PRELOAD"), library);
-    env.insert(QStringLiteral("FAKETIME"), QStringLiteral("+0 x%1").arg(factor));
+    QString from = QStringLiteral("+0");
+    if (start.isValid()) {
+        // libfaketime reads the moment in the program's own zone.
+        const QString zone = env.value(QStringLiteral("TZ"));
+        const QDateTime there = zone.isEmpty() ? start.toLocalTime() : start.toTimeZone(QTimeZone(zone.toLatin1()));
+        from = QStringLiteral("@") + there.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    env.insert(QStringLiteral("FAKETIME"), QStringLiteral("%1 x%2").arg(from).arg(factor));
     // The timers must follow the fast clock too.
     env.remove(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"));
     QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
