@@ -68,10 +68,15 @@ void MainForm::CreateButtons()
         button->setObjectName(QLatin1String(spec.name));
         button->setToolTip(QLatin1String(spec.tooltip));
         button->setGeometry(spec.x, spec.y, spec.size, spec.size);
-        // The design picture: the plain one, when the icons are in place.
-        const QString plain = PictureFile(spec.base, "");
-        if (QFile::exists(plain))
-            (void)button->LoadPicture(plain);
+        // The design picture: the plain one, when the icons are in place. An alert button
+        // starts greyed out with its disabled picture: no alert is known until the first check,
+        // and a check that has no location to ask about never sets it.
+        const bool alertButton = spec.size == Alert;
+        const QString design = PictureFile(spec.base, alertButton ? "d" : "");
+        if (QFile::exists(design))
+            (void)button->LoadPicture(design);
+        if (alertButton)
+            button->setEnabled(false);
         this->*spec.control = button;
 
         const Setter setter = spec.setter;

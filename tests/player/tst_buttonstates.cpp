@@ -146,7 +146,12 @@ private slots:
     void designPictureIsThePlainOne()
     {
         MainForm form;
-        QCOMPARE(form.TornadoButton->PicturePath(), Icon("tornado.gif"));
+        // Alert buttons start greyed out: no alert is known before the first check.
+        for (PictureButton *button : {form.TornadoButton, form.ThunderstormButton, form.FloodButton,
+                                      form.PersonalAlertButton})
+            QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+        QCOMPARE(form.TornadoButton->PicturePath(), Icon("tornadod.gif"));
+        QCOMPARE(form.PersonalAlertButton->PicturePath(), Icon("personald.gif"));
         QCOMPARE(form.ZoomInButton->PicturePath(), Icon("zoomin.gif"));
         QCOMPARE(form.TornadoButton->size(), QSize(30, 30));
         QCOMPARE(form.ZoomInButton->size(), QSize(25, 25));
