@@ -130,15 +130,20 @@ int ColoursIn(const QImage &image)
     return static_cast<int>(colours.size());
 }
 
+int ColourCount(const QImage &image, QRgb colour)
+{
+    int same = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            same += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+    return same;
+}
+
 double ColourShare(const QImage &image, QRgb colour)
 {
     if (image.isNull())
         return 0;
-    qint64 same = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            same += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
-    return double(same) / (qint64(image.width()) * image.height());
+    return double(ColourCount(image, colour)) / (qint64(image.width()) * image.height());
 }
 
 bool WaitFor(const std::function<bool()> &condition, int ms)

@@ -41,7 +41,8 @@ QString ButtonPicture(const QImage &shot, const QRect &button, const QString &ic
 
 // Different colours among every second pixel of every second row.
 int ColoursIn(const QImage &image);
-// The share of an image's pixels that are exactly `colour` (alpha ignored).
+// How many of an image's pixels are exactly `colour` (alpha ignored), and what share.
+int ColourCount(const QImage &image, QRgb colour);
 double ColourShare(const QImage &image, QRgb colour);
 
 // Polls `condition` every 200 ms while the test's event loop runs, at most `ms`.
