@@ -57,7 +57,7 @@ const QPoint PersonalAlerts(56, 94), MaximumTemperature(72, 62), HeatIndex(72, 8
 namespace Main {
 const QPoint CategoryList(400, 28), ProductList(560, 28);
 const QPoint Play(210, 134), Stop(210, 172), ZoomIn(210, 210), ZoomOut(210, 235);
-const QPoint Menu(714, 542), Hide(770, 542);
+const QPoint Menu(714, 542), Hide(770, 542), LocalTime(80, 224);
 const QRect Lists(189, 18, 448, 20); // location, category and product
 const QRect Display(234, 44, 553, 385), Banner(12, 70, 150, 144), Radar(12, 237, 150, 150);
 const QRect TornadoButton(21, 21, 30, 30), PersonalButton(130, 21, 30, 30), ZoomOutButton(198, 223, 25, 25);
@@ -414,7 +414,9 @@ private slots:
         QVERIFY(WaitFor([&] { return (dialog = ShownWindow(m_x, QStringLiteral("Skyvane System Options"))).has_value(); }, 10000));
         QTest::qWait(500);
         m_server.clearLog();
-        // A new address, typed in the first box and again in the second, as a user does.
+        // A look at the main window first, then a new address typed in the first box (the
+        // click brings the dialog back to the front) and again in the second.
+        QVERIFY(click(Main::LocalTime));
         QVERIFY(typeInto(dialog, Options::Email1, NewAddress));
         QVERIFY(clickIn(dialog, Options::Email2));
         QVERIFY(m_x.typeText(NewAddress));
