@@ -53,6 +53,7 @@ namespace Wizard {
 const QPoint Next(420, 196), Email1(260, 57), Email2(260, 89), ZipCode(198, 72), Title(228, 112);
 const QPoint TornadoWarning(40, 70), ScrollAlert(160, 138), EmailAlert(336, 138);
 const QPoint PersonalAlerts(56, 94), MaximumTemperature(72, 62), HeatIndex(72, 86);
+const QRect ZipCodeChoice(36, 60, 24, 24); // the radio button of the zip-code page
 } // namespace Wizard
 namespace Main {
 const QPoint CategoryList(400, 28), ProductList(560, 28);
@@ -103,6 +104,7 @@ class TestJourney : public QObject
     ProgramHome m_home;
     QProcess m_program;
     QElapsedTimer m_sinceFirstStart;
+    QImage m_mainLists; // the location, category and product lists after the first start
 
     bool startProgram(const QDateTime &at)
     {
@@ -177,12 +179,25 @@ class TestJourney : public QObject
     {
         return clickIn(w, at) && m_x.pressKey(QStringLiteral("ctrl+a")) && m_x.typeText(text);
     }
-    bool waitForLookup(const QString &zip)
+    // Next on the zip-code page: waits for the lookup at the server and for the page that
+    // shows its answer, since the wizard takes clicks while the lookup runs.
+    bool lookUp(const QString &zip)
     {
+        const auto wizard = ShownWizard(m_x);
+        if (!wizard)
+            return false;
+        const QImage zipPage = m_x.screenshot(wizard->Geometry).copy(Wizard::ZipCodeChoice);
+        if (!wizardClick(Wizard::Next))
+            return false;
         const QString lookup = QStringLiteral("/skyvane/data/location_setup.asp?pc=%1&t=xml").arg(zip);
-        const bool asked = WaitFor([&] { return m_server.requestLog().contains(lookup); }, 30000);
-        QTest::qWait(1500);
-        return asked;
+        int otherPage = 0; // polls in a row that show another page
+        return WaitFor([&] { return m_server.requestLog().contains(lookup); }, 30000) && WaitFor(
+                   [&] {
+                       const bool other = m_x.screenshot(wizard->Geometry).copy(Wizard::ZipCodeChoice) != zipPage;
+                       otherPage = other ? otherPage + 1 : 0;
+                       return otherPage >= 2;
+                   },
+                   30000);
     }
     // Waits for the strip to be mostly `colour` (an alert scroll); keeps a screenshot of it.
     bool waitForScroll(QRgb colour, const QString &name, int ms)
@@ -249,8 +264,7 @@ private slots:
         QVERIFY(typeInto(ShownWizard(m_x), Wizard::Email2, Address));
         QVERIFY(wizardClick(Wizard::Next));
         QVERIFY(typeInto(ShownWizard(m_x), Wizard::ZipCode, QStringLiteral("85004")));
-        QVERIFY(wizardClick(Wizard::Next));
-        QVERIFY(waitForLookup(QStringLiteral("85004")));
+        QVERIFY2(lookUp(QStringLiteral("85004")), qPrintable(log()));
         m_x.screenshot(ShownWizard(m_x)->Geometry).save(Shots + QStringLiteral("wizard-verified.png"));
         QVERIFY(wizardClick(Wizard::Next));
         for (const QPoint &box : {Wizard::TornadoWarning, Wizard::ScrollAlert, Wizard::EmailAlert})
@@ -352,10 +366,15 @@ private slots:
                      60000),
                  "the loop does not move");
         QVERIFY(click(Main::Stop));
-        QTest::qWait(1000);
-        const QImage stopped = window().copy(Main::Display);
-        QTest::qWait(1500);
-        QCOMPARE(window().copy(Main::Display), stopped);
+        QImage stopped;
+        QVERIFY2(WaitFor(
+                     [&] {
+                         stopped = window().copy(Main::Display);
+                         QTest::qWait(1000);
+                         return window().copy(Main::Display) == stopped;
+                     },
+                     30000),
+                 "the loop does not stop");
 
         // Zoom in: a larger picture, and Zoom Out enabled; zoom out: back at no zoom, where
         // Zoom Out is disabled.
@@ -363,15 +382,28 @@ private slots:
         const QStringList zoomOutPictures{QStringLiteral("zoomout"), QStringLiteral("zoomoutd")};
         QCOMPARE(ButtonPicture(window(), Main::ZoomOutButton, icons, zoomOutPictures), QStringLiteral("zoomoutd"));
         QVERIFY(click(Main::ZoomIn));
-        QTest::qWait(1000);
-        const QImage zoomedIn = shot(QStringLiteral("zoomed-in"));
-        QVERIFY(zoomedIn.copy(Main::Display) != stopped);
-        QCOMPARE(ButtonPicture(zoomedIn, Main::ZoomOutButton, icons, zoomOutPictures), QStringLiteral("zoomout"));
+        QImage zoomedIn;
+        QVERIFY2(WaitFor(
+                     [&] {
+                         zoomedIn = window();
+                         return ButtonPicture(zoomedIn, Main::ZoomOutButton, icons, zoomOutPictures) == QLatin1String("zoomout")
+                             && zoomedIn.copy(Main::Display) != stopped;
+                     },
+                     10000),
+                 "no zoom");
+        QTest::qWait(500);
+        zoomedIn = shot(QStringLiteral("zoomed-in"));
         QVERIFY(click(Main::ZoomOut));
-        QTest::qWait(1000);
-        const QImage zoomedOut = shot(QStringLiteral("zoomed-out"));
-        QVERIFY(zoomedOut.copy(Main::Display) != zoomedIn.copy(Main::Display));
-        QCOMPARE(ButtonPicture(zoomedOut, Main::ZoomOutButton, icons, zoomOutPictures), QStringLiteral("zoomoutd"));
+        QVERIFY2(WaitFor(
+                     [&] {
+                         const QImage zoomedOut = window();
+                         return ButtonPicture(zoomedOut, Main::ZoomOutButton, icons, zoomOutPictures) == QLatin1String("zoomoutd")
+                             && zoomedOut.copy(Main::Display) != zoomedIn.copy(Main::Display);
+                     },
+                     10000),
+                 "still zoomed in");
+        QTest::qWait(500);
+        shot(QStringLiteral("zoomed-out"));
     }
 
     void tornadoWarningAtTheServer()
@@ -382,9 +414,15 @@ private slots:
         // The next check, at most five minutes of the program's clock later: the red scroll
         // for 120 s (12 real seconds), the button showing it, and the mail.
         QVERIFY2(waitForScroll(ScrollRed, QStringLiteral("tornado-scroll"), 90000), qPrintable(log()));
+        const QString icons = m_home.appPath() + QStringLiteral("/icons");
         QImage main;
-        QVERIFY(WaitFor([&] { main = window(); return ButtonPicture(main, Main::TornadoButton, m_home.appPath() + QStringLiteral("/icons"), AlertPictures(QStringLiteral("tornado"))) == QLatin1String("tornado"); },
-                        10000));
+        QVERIFY(WaitFor(
+            [&] {
+                main = window();
+                const QString picture = ButtonPicture(main, Main::TornadoButton, icons, AlertPictures(QStringLiteral("tornado")));
+                return picture == QLatin1String("tornado");
+            },
+            10000));
         main.save(Shots + QStringLiteral("tornado-window.png"));
         QVERIFY(WaitFor([&] { return m_peer.received().size() > mailsBefore; }, 30000));
         const SmtpPeer::Message mail = m_peer.received().last();
@@ -398,8 +436,12 @@ private slots:
         QVERIFY(click(Main::TornadoButton.center()));
         QVERIFY(waitForScroll(ScrollRed, QStringLiteral("tornado-replay"), 10000));
         QVERIFY(click(Main::TornadoButton.center()));
-        QVERIFY(WaitFor([&] { const auto strip = TickerStrip(m_x); return strip && ColourShare(m_x.screenshot(strip->Geometry), ScrollRed) < 0.1; },
-                        10000));
+        QVERIFY(WaitFor(
+            [&] {
+                const auto strip = TickerStrip(m_x);
+                return strip && ColourShare(m_x.screenshot(strip->Geometry), ScrollRed) < 0.1;
+            },
+            10000));
         QCOMPARE(buttonPicture(Main::TornadoButton, QStringLiteral("tornado")), QStringLiteral("tornados"));
         QCOMPARE(int(m_peer.received().size()), mailsBefore + 1);
     }
@@ -433,8 +475,8 @@ private slots:
         QCOMPARE(m_home.stored(QStringLiteral("Options"), QStringLiteral("BottomScreenPosition")), QStringLiteral("0"));
         QCOMPARE(m_home.stored(QStringLiteral("Options"), QStringLiteral("EmailAddress")), NewAddress);
         // OK reports the new address to the user server.
-        QVERIFY2(!Matching(m_server.requestLog(), QStringLiteral(R"(^/skyvane/user/profile\.asp\?.*&email=journey%40example\.com&)")).isEmpty(),
-                 qPrintable(log()));
+        const QString report = QStringLiteral(R"(^/skyvane/user/profile\.asp\?.*&email=journey%40example\.com&)");
+        QVERIFY2(!Matching(m_server.requestLog(), report).isEmpty(), qPrintable(log()));
     }
 
     void closedAndBroughtBackFromTheTray()
@@ -455,8 +497,7 @@ private slots:
         QVERIFY(WaitFor([&] { return ShownWizard(m_x).has_value(); }, 10000));
         QTest::qWait(500);
         QVERIFY(typeInto(ShownWizard(m_x), Wizard::ZipCode, QStringLiteral("60601")));
-        QVERIFY(wizardClick(Wizard::Next));
-        QVERIFY(waitForLookup(QStringLiteral("60601")));
+        QVERIFY2(lookUp(QStringLiteral("60601")), qPrintable(log()));
         for (int frame = 0; frame < 3; ++frame) // the check, warnings, personal alerts
             QVERIFY(wizardClick(Wizard::Next));
         QVERIFY(ShownWizard(m_x));
@@ -540,9 +581,6 @@ private slots:
         QCOMPARE(Contents(m_home.cacheFile()), cache);
         StopProgram(m_program);
     }
-
-private:
-    QImage m_mainLists;
 };
 
 QTEST_MAIN(TestJourney)
