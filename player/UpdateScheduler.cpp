@@ -120,6 +120,9 @@ void Forecasts(MainLoopServices &s)
     // A playing loop keeps its lists; they are rebuilt at the next model run it does not see.
     if (!s.ImageForwardTimerEnabled())
         s.GetAvailableCategories();
+    // The new run's forecasts and stamps go to disk at once: a program left running for days
+    // and then ended without Exit starts from them, not from the data of its own start.
+    s.SaveAllSettings();
 }
 
 } // namespace

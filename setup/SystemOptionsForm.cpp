@@ -294,6 +294,11 @@ bool SystemOptionsForm::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             Email1Value_GotFocus();
+    } else if (watched == Email1Value && event->type() == QEvent::MouseButtonPress && !isActiveWindow()) {
+        // A click into the box while another window is active brings the dialog to the
+        // front, and the box's focus then arrives as the window's activation: the click is
+        // the user going to the box all the same.
+        Email1Value_GotFocus();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -5,23 +5,22 @@
 // nothing more is shown, heard or mailed.
 //
 // The program was built for the server table on SKYVANE_SERVER_PORT, so the server runs on
-// that port here (CTest keeps the tests that use it from running at the same time). The NWS
-// check comes every two minutes, so the whole run takes about six.
+// that port here (CTest keeps the tests that use it from running at the same time). The
+// program's clock runs ten times fast (libfaketime), so its NWS check, every two minutes,
+// comes every twelve real seconds, and the scroll's two minutes last twelve.
 
 #include "core/LocationKeys.h"
 #include "core/LocationProfile.h"
 #include "core/SettingsKeys.h"
 #include "core/WeatherState.h"
+#include "tests/support/FastClock.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/PortWait.h"
 #include "tests/support/PrivateSoundServer.h"
+#include "tests/support/ProgramHome.h"
+#include "tests/support/ProgramScreen.h"
 #include "tests/support/SmtpPeer.h"
-#include "tests/support/XvfbDisplay.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -35,165 +34,77 @@ const QString Warning = QStringLiteral("Tornado Warning for Cook County until 5:
 const QPoint TornadoButtonAt(22, 21);
 constexpr int ButtonSize = 30;
 const QString Shots = QStringLiteral(SKYVANE_BINARY_DIR);
+constexpr int ClockFactor = 10;
 
-// A user's home for one run: settings, data and runtime folders of its own, and Chicago as
-// its one location, with every channel of the tornado warning on.
-struct Home
+// Chicago as the home's one location, with every channel of the tornado warning on, as a
+// finished setup leaves it.
+void Seed(const ProgramHome &home, const QString &radarServer)
 {
-    QTemporaryDir dir;
-    QString config() const { return dir.filePath(QStringLiteral("config")); }
-    QString data() const { return dir.filePath(QStringLiteral("data")); }
-    QString runtime() const { return dir.filePath(QStringLiteral("run")); }
-    QString appPath() const { return data() + QStringLiteral("/skyvane"); }
-
-    Home()
-    {
-        QDir().mkpath(config());
-        QDir().mkpath(data());
-        QDir().mkpath(runtime());
-        QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-    void seed(const QString &radarServer) const
-    {
-        qputenv("XDG_CONFIG_HOME", config().toLocal8Bit());
-        WeatherState &state = State();
-        state.reset();
-        LocationProfile &p = state.LocationProfiles[0];
-        const char *fields[][2] = {{"0", "60601"}, {"1", "Chicago"}, {"2", "IL"}, {"3", "Cook"}, {"4", "312"},
-                                   {"5", "-6"}, {"6", "41.89"}, {"7", "-87.62"}, {"8", "Chicago, IL"},
-                                   {"9", "Illinois"}, {"10", "1"}, {"11", "LOT"}, {"12", "klot"},
-                                   {"13", "41.6045"}, {"14", "-88.0847"}};
-        for (const auto &field : fields)
-            p[QString::fromLatin1(field[0]).toInt()] = QString::fromLatin1(field[1]);
-        p[Profile::NEXRADServer] = radarServer;
-        for (const Profile::Field f : {Profile::TornadoWarning, Profile::NWSAlertMessage, Profile::NWSAlertAudio,
-                                       Profile::NWSAlertEmail})
-            p[f] = QStringLiteral("1");
-        state.LocationIndexMax = QStringLiteral("0");
-        state.EmailAddress = Address;
-        state.EmailOption = QStringLiteral("1");
-        state.SystemOptions.setText(OptionText::Email1Value, Address);
-        state.SystemOptions.setValue(OptionBox::ShowTicker, 1);
-        state.SystemOptions.setValue(OptionBox::BottomScreenPosition, 1);
-        for (const OptionBox box : {OptionBox::ShowCurrentConditions, OptionBox::ShowHourlyForecast,
-                                    OptionBox::Show3DayForecast, OptionBox::ShowAlmanac, OptionBox::AutoConnect})
-            state.SystemOptions.setValue(box, 1);
-        state.SystemOptions.setListIndex(OptionList::NWSIndexMax, 0); // every 2 minutes
-        SaveSettingsKey();
-        SaveOptionsKey();
-        SaveLocationKeys();
-    }
-
-    void start(QProcess &program, const XvfbDisplay &x, const QString &smtpServer, const QString &pulseServer) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("DISPLAY"), x.display());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), data());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
-        env.insert(QStringLiteral("SKYVANE_SMTP_SERVER"), smtpServer);
-        env.insert(QStringLiteral("PULSE_SERVER"), pulseServer);
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(Program, {});
-    }
-};
-
-std::optional<XWindow> Window(const XvfbDisplay &x, const QString &name, const std::function<bool(QSize)> &fits)
-{
-    for (const XWindow &w : x.windowsNamed(name))
-        if (w.Viewable && fits(w.Geometry.size()))
-            return w;
-    return std::nullopt;
+    home.useSettings();
+    WeatherState &state = State();
+    state.reset();
+    LocationProfile &p = state.LocationProfiles[0];
+    const char *fields[][2] = {{"0", "60601"}, {"1", "Chicago"}, {"2", "IL"}, {"3", "Cook"}, {"4", "312"},
+                               {"5", "-6"}, {"6", "41.89"}, {"7", "-87.62"}, {"8", "Chicago, IL"},
+                               {"9", "Illinois"}, {"10", "1"}, {"11", "LOT"}, {"12", "klot"},
+                               {"13", "41.6045"}, {"14", "-88.0847"}};
+    for (const auto &field : fields)
+        p[QString::fromLatin1(field[0]).toInt()] = QString::fromLatin1(field[1]);
+    p[Profile::NEXRADServer] = radarServer;
+    for (const Profile::Field f : {Profile::TornadoWarning, Profile::NWSAlertMessage, Profile::NWSAlertAudio,
+                                   Profile::NWSAlertEmail})
+        p[f] = QStringLiteral("1");
+    state.LocationIndexMax = QStringLiteral("0");
+    state.EmailAddress = Address;
+    state.EmailOption = QStringLiteral("1");
+    state.SystemOptions.setText(OptionText::Email1Value, Address);
+    state.SystemOptions.setValue(OptionBox::ShowTicker, 1);
+    state.SystemOptions.setValue(OptionBox::BottomScreenPosition, 1);
+    for (const OptionBox box : {OptionBox::ShowCurrentConditions, OptionBox::ShowHourlyForecast,
+                                OptionBox::Show3DayForecast, OptionBox::ShowAlmanac, OptionBox::AutoConnect})
+        state.SystemOptions.setValue(box, 1);
+    state.SystemOptions.setListIndex(OptionList::NWSIndexMax, 0); // every 2 minutes
+    SaveSettingsKey();
+    SaveOptionsKey();
+    SaveLocationKeys();
 }
 
-std::optional<XWindow> MainWindow(const XvfbDisplay &x)
+bool Start(QProcess &program, const ProgramHome &home, const XvfbDisplay &x, const QString &smtpServer,
+           const QString &pulseServer)
 {
-    return Window(x, QStringLiteral("Skyvane"), [](QSize s) { return s == QSize(824, 590); });
-}
-
-std::optional<XWindow> TickerStrip(const XvfbDisplay &x)
-{
-    return Window(x, QStringLiteral("Skyvane Ticker"), [](QSize s) { return s.height() == 35; });
-}
-
-bool WaitFor(const std::function<bool()> &condition, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        if (condition())
-            return true;
-        QTest::qWait(500);
-    }
-    return condition();
+    QProcessEnvironment env = home.environment(x.display());
+    env.insert(QStringLiteral("SKYVANE_SMTP_SERVER"), smtpServer);
+    env.insert(QStringLiteral("PULSE_SERVER"), pulseServer);
+    if (!RunClockFast(env, ClockFactor))
+        return false;
+    StartProgram(program, Program, env);
+    return true;
 }
 
 // The share of the strip's pixels that are the NWS scroll's red.
 double RedShare(const QImage &strip)
 {
-    int red = 0;
-    for (int y = 0; y < strip.height(); ++y)
-        for (int x = 0; x < strip.width(); ++x)
-            red += strip.pixel(x, y) == qRgb(255, 0, 0);
-    return strip.isNull() ? 0 : double(red) / (strip.width() * strip.height());
+    return ColourShare(strip, qRgb(255, 0, 0));
 }
 
 // Which of the tornado button's pictures the screen shows: "tornado" (scroll showing),
-// "tornados" (on) or "tornadod" (disabled), by the smallest difference; "" without a window.
+// "tornados" (on) or "tornadod" (disabled); "" without a window.
 QString TornadoPicture(const XvfbDisplay &x, const QString &appPath, QImage *shot = nullptr)
 {
     const auto window = MainWindow(x);
-    if (!window)
+    if (!window || !window->Viewable)
         return QString();
     const QImage screen = x.screenshot(window->Geometry);
     if (shot)
         *shot = screen;
-    const QImage button = screen.copy(QRect(TornadoButtonAt, QSize(ButtonSize, ButtonSize))).convertToFormat(QImage::Format_RGB32);
-    QString best;
-    qint64 bestDifference = -1;
-    for (const char *name : {"tornado", "tornados", "tornadod"}) {
-        const QImage picture = QImage(appPath + QStringLiteral("/icons/%1.gif").arg(QLatin1String(name)))
-                                   .convertToFormat(QImage::Format_RGB32);
-        if (picture.size() != button.size())
-            continue;
-        qint64 difference = 0;
-        for (int y = 0; y < ButtonSize; ++y)
-            for (int px = 0; px < ButtonSize; ++px) {
-                const QRgb a = button.pixel(px, y), b = picture.pixel(px, y);
-                difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-            }
-        if (bestDifference < 0 || difference < bestDifference) {
-            bestDifference = difference;
-            best = QLatin1String(name);
-        }
-    }
-    return best;
+    return ButtonPicture(screen, QRect(TornadoButtonAt, QSize(ButtonSize, ButtonSize)), appPath + QStringLiteral("/icons"),
+                         {QStringLiteral("tornado"), QStringLiteral("tornados"), QStringLiteral("tornadod")});
 }
 
 int BulletinRequests(LocalServer &server)
 {
     return static_cast<int>(server.requestLog().filter(QStringLiteral("/skyvane/data/bulletins.asp?pc=60601&t=xml")).size());
 }
-
-void StopProgram(QProcess &program)
-{
-    if (program.state() == QProcess::NotRunning)
-        return;
-    program.terminate();
-    if (!program.waitForFinished(10000)) {
-        program.kill();
-        program.waitForFinished(5000);
-    }
-}
-
-struct ProgramGuard
-{
-    QProcess &program;
-    ~ProgramGuard() { StopProgram(program); }
-};
 
 } // namespace
 
@@ -222,11 +133,11 @@ private slots:
         QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort)}));
         QVERIFY(server.control(QStringLiteral("/_control/bulletin?pc=60601&type=TOR&minutes=120&text=")
                                + QString::fromLatin1(QUrl::toPercentEncoding(Warning))));
-        Home home;
-        home.seed(server.baseUrl() + QStringLiteral("/nexrad"));
+        ProgramHome home;
+        Seed(home, server.baseUrl() + QStringLiteral("/nexrad"));
         QProcess program;
         ProgramGuard guard{program};
-        home.start(program, m_x, peer.server(), sound.server());
+        QVERIFY2(Start(program, home, m_x, peer.server(), sound.server()), "libfaketime is missing (Debian package faketime)");
 
         // Start-up's check: the mail, the red scroll on the strip, the button showing it.
         QVERIFY2(WaitFor([&] { return !peer.received().isEmpty(); }, 180000),

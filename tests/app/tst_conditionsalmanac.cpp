@@ -14,13 +14,11 @@
 #include "products/AlmanacModule.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/PortWait.h"
-#include "tests/support/XvfbDisplay.h"
+#include "tests/support/ProgramHome.h"
+#include "tests/support/ProgramScreen.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -45,106 +43,31 @@ const Place Places[] = {
 };
 constexpr int PlaceCount = 3;
 
-struct Home
+// HKCU.ini's location keys as a finished setup leaves them.
+void Seed(const ProgramHome &home, const QString &radarServer)
 {
-    QTemporaryDir dir;
-    QString config() const { return dir.filePath(QStringLiteral("config")); }
-    QString data() const { return dir.filePath(QStringLiteral("data")); }
-    QString runtime() const { return dir.filePath(QStringLiteral("run")); }
-    QString appPath() const { return data() + QStringLiteral("/skyvane"); }
-
-    Home()
-    {
-        QDir().mkpath(config());
-        QDir().mkpath(data());
-        QDir().mkpath(runtime());
-        QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    home.useSettings();
+    WeatherState &state = State();
+    state.reset();
+    for (int slot = 0; slot < PlaceCount; ++slot) {
+        const Place &place = Places[slot];
+        LocationProfile &p = state.LocationProfiles[static_cast<size_t>(slot)];
+        p[Profile::ZipCode] = place.zip;
+        p[Profile::City] = place.city;
+        p[Profile::State] = place.state;
+        p[Profile::TimeZone] = place.zone;
+        p[Profile::Latitude] = place.lat;
+        p[Profile::Longitude] = place.lon;
+        p[Profile::Title] = QStringLiteral("%1, %2").arg(QLatin1String(place.city), QLatin1String(place.state));
+        p[Profile::Dst] = place.dst;
+        p[Profile::NEXRADLocation] = QString::fromLatin1(place.site).toUpper();
+        p[Profile::NEXRADServer] = radarServer;
     }
-
-    // HKCU.ini's location keys as a finished setup leaves them.
-    void seed(const QString &radarServer) const
-    {
-        qputenv("XDG_CONFIG_HOME", config().toLocal8Bit());
-        WeatherState &state = State();
-        state.reset();
-        for (int slot = 0; slot < PlaceCount; ++slot) {
-            const Place &place = Places[slot];
-            LocationProfile &p = state.LocationProfiles[static_cast<size_t>(slot)];
-            p[Profile::ZipCode] = place.zip;
-            p[Profile::City] = place.city;
-            p[Profile::State] = place.state;
-            p[Profile::TimeZone] = place.zone;
-            p[Profile::Latitude] = place.lat;
-            p[Profile::Longitude] = place.lon;
-            p[Profile::Title] = QStringLiteral("%1, %2").arg(QLatin1String(place.city), QLatin1String(place.state));
-            p[Profile::Dst] = place.dst;
-            p[Profile::NEXRADLocation] = QString::fromLatin1(place.site).toUpper();
-            p[Profile::NEXRADServer] = radarServer;
-        }
-        state.LocationIndexMax = QString::number(PlaceCount - 1);
-        state.LocationIndex = 0;
-        SaveSettingsKey();
-        SaveLocationKeys();
-    }
-
-    void start(QProcess &program, const XvfbDisplay &x) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("DISPLAY"), x.display());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), data());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(Program, {});
-    }
-};
-
-std::optional<XWindow> MainWindow(const XvfbDisplay &x)
-{
-    for (const XWindow &w : x.windowsNamed(QStringLiteral("Skyvane")))
-        if (w.Geometry.size() == QSize(824, 590))
-            return w;
-    return std::nullopt;
+    state.LocationIndexMax = QString::number(PlaceCount - 1);
+    state.LocationIndex = 0;
+    SaveSettingsKey();
+    SaveLocationKeys();
 }
-
-bool WaitFor(const std::function<bool()> &condition, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        if (condition())
-            return true;
-        QTest::qWait(200);
-    }
-    return condition();
-}
-
-int LineCount(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    return static_cast<int>(file.readAll().count("\r\n"));
-}
-
-void StopProgram(QProcess &program)
-{
-    if (program.state() == QProcess::NotRunning)
-        return;
-    program.terminate();
-    if (!program.waitForFinished(10000)) {
-        program.kill();
-        program.waitForFinished(5000);
-    }
-}
-
-struct ProgramGuard
-{
-    QProcess &program;
-    ~ProgramGuard() { StopProgram(program); }
-};
 
 // The four texts the almanac must hold for a location on a PC date.
 QStringList ExpectedAlmanac(const LocationProfile &profile, const QDate &date)
@@ -154,15 +77,6 @@ QStringList ExpectedAlmanac(const LocationProfile &profile, const QDate &date)
                                     profile[Profile::Latitude].toDouble(), -profile[Profile::Longitude].toDouble(),
                                     rise, set, moonRise, moonSet);
     return {rise, set, moonRise, moonSet};
-}
-
-int CountColour(const QImage &image, QRgb colour)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
-    return n;
 }
 
 } // namespace
@@ -182,13 +96,13 @@ private slots:
     {
         LocalServer server;
         QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort)}));
-        Home home;
-        home.seed(server.baseUrl() + QStringLiteral("/nexrad"));
+        ProgramHome home;
+        Seed(home, server.baseUrl() + QStringLiteral("/nexrad"));
         const QDate dayBefore = PcNow().date();
         QProcess program;
         ProgramGuard guard{program};
-        home.start(program, m_x);
-        const QString cache = home.appPath() + QStringLiteral("/skyv.dat");
+        StartProgram(program, Program, home.environment(m_x.display()));
+        const QString cache = home.cacheFile();
         const bool started = WaitFor(
             [&] {
                 const auto window = MainWindow(m_x);
@@ -222,8 +136,8 @@ private slots:
         shot.save(QStringLiteral(SKYVANE_BINARY_DIR "/conditions-main-window.png"));
         const QImage panel = shot.copy(Banner);
         panel.save(QStringLiteral(SKYVANE_BINARY_DIR "/conditions-panel.png"));
-        QVERIFY2(CountColour(panel, qRgb(0xff, 0xff, 0xcc)) > 150 * 12, "no header cell");
-        QVERIFY2(CountColour(panel, qRgb(0x00, 0x33, 0x99)) > 150 * 40, "no body cell");
+        QVERIFY2(ColourCount(panel, qRgb(0xff, 0xff, 0xcc)) > 150 * 12, "no header cell");
+        QVERIFY2(ColourCount(panel, qRgb(0x00, 0x33, 0x99)) > 150 * 40, "no body cell");
 
         const QString icon = state.CurrentObservations[0].Icon;
         QVERIFY2(!icon.isEmpty() && QFile::exists(icon), qPrintable(icon));

@@ -13,19 +13,17 @@
 #include "core/LocationProfile.h"
 #include "core/SettingsKeys.h"
 #include "core/WeatherState.h"
-#include "platform/SettingsStore.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/PortWait.h"
-#include "tests/support/XvfbDisplay.h"
+#include "tests/support/ProgramHome.h"
+#include "tests/support/ProgramScreen.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
 
 namespace {
 
@@ -65,53 +63,26 @@ void FillProfile(LocationProfile &p, const Place &place, const QString &radarSer
     p[Profile::NEXRADServer] = radarServer;
 }
 
-// A user's home for one run of the program: settings, data and runtime folders of its own.
-struct Home
+// Stores the locations the way a finished setup leaves them.
+void Seed(const ProgramHome &home, const QList<Place> &places, const QString &radarServer)
 {
-    QTemporaryDir dir;
-    QString config() const { return dir.filePath(QStringLiteral("config")); }
-    QString data() const { return dir.filePath(QStringLiteral("data")); }
-    QString runtime() const { return dir.filePath(QStringLiteral("run")); }
-    QString appPath() const { return data() + QStringLiteral("/skyvane"); }
+    home.useSettings();
+    WeatherState &state = State();
+    state.reset();
+    for (int slot = 0; slot < places.size(); ++slot)
+        FillProfile(state.LocationProfiles[static_cast<size_t>(slot)], places[slot], radarServer);
+    state.LocationIndexMax = QString::number(places.size() - 1);
+    state.LocationIndex = 0;
+    state.EmailAddress = QStringLiteral("user@example.com");
+    state.EmailOption = QStringLiteral("1");
+    SaveSettingsKey();
+    SaveLocationKeys();
+}
 
-    Home()
-    {
-        QDir().mkpath(config());
-        QDir().mkpath(data());
-        QDir().mkpath(runtime());
-        QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-    // Stores the locations the way a finished setup leaves them.
-    void seed(const QList<Place> &places, const QString &radarServer) const
-    {
-        qputenv("XDG_CONFIG_HOME", config().toLocal8Bit());
-        WeatherState &state = State();
-        state.reset();
-        for (int slot = 0; slot < places.size(); ++slot)
-            FillProfile(state.LocationProfiles[static_cast<size_t>(slot)], places[slot], radarServer);
-        state.LocationIndexMax = QString::number(places.size() - 1);
-        state.LocationIndex = 0;
-        state.EmailAddress = QStringLiteral("user@example.com");
-        state.EmailOption = QStringLiteral("1");
-        SaveSettingsKey();
-        SaveLocationKeys();
-    }
-
-    void start(QProcess &program, const XvfbDisplay &x) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("DISPLAY"), x.display());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), data());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(Program, {});
-    }
-};
+void Start(QProcess &program, const ProgramHome &home, const XvfbDisplay &x)
+{
+    StartProgram(program, Program, home.environment(x.display()));
+}
 
 // What a start with Chicago and Phoenix asks, in this order.
 const QStringList StartUpRequests{
@@ -130,24 +101,6 @@ const QStringList StartUpRequests{
 // Where the main window's Menu list (CategorySelection) can be clicked, in window pixels.
 const QPoint CategoryListPoint(400, 28);
 
-// The program's main window: the 824 x 590 window named Skyvane.
-std::optional<XWindow> MainWindow(const XvfbDisplay &x)
-{
-    for (const XWindow &w : x.windowsNamed(QStringLiteral("Skyvane")))
-        if (w.Geometry.size() == QSize(824, 590))
-            return w;
-    return std::nullopt;
-}
-
-// The setup wizard while it is shown.
-std::optional<XWindow> ShownWizard(const XvfbDisplay &x)
-{
-    for (const XWindow &w : x.windowsNamed(QStringLiteral("Skyvane Setup Wizard")))
-        if (w.Viewable)
-            return w;
-    return std::nullopt;
-}
-
 // Where the wizard's controls are, in its window.
 const QPoint NextButton(420, 196);
 const QPoint EmailAddress1(260, 57);
@@ -158,41 +111,6 @@ const QPoint NWSAlertMessage(160, 138);
 const QPoint SKYVPersonalAlert(56, 94);
 const QPoint MaximumTemperature(72, 62);
 const QPoint HeavyRain(32, 70);
-
-int ColoursIn(const QImage &image)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2)
-            colours.insert(image.pixel(x, y));
-    return static_cast<int>(colours.size());
-}
-
-QString StoredValue(const QString &key, const char *name)
-{
-    QString text;
-    SettingsStore::read(SettingsHive::CurrentUser, SkyvaneKeyPath + key, QLatin1String(name), text);
-    return text;
-}
-
-bool WaitFor(const std::function<bool()> &condition, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        if (condition())
-            return true;
-        QTest::qWait(200);
-    }
-    return condition();
-}
-
-int LineCount(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    return static_cast<int>(file.readAll().count("\r\n"));
-}
 
 // Whether `log` holds, in this order, a request matching each pattern.
 QString MissingInOrder(const QStringList &log, const QStringList &patterns)
@@ -225,73 +143,6 @@ bool StartOnProgramPort(LocalServer &server)
     return false;
 }
 
-// Runs an X tool on the test's display and gives its output.
-QString RunX(const XvfbDisplay &x, const QString &tool, const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), x.display());
-    process.setProcessEnvironment(env);
-    process.start(tool, arguments);
-    process.waitForFinished(10000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
-void Click(const XvfbDisplay &x, const QPoint &at, int button = 1)
-{
-    RunX(x, QStringLiteral("xdotool"),
-         {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-          QString::number(button)});
-}
-
-// The program's icons docked in the tray host, on screen, left to right.
-QList<QRect> TrayIcons(const XvfbDisplay &x)
-{
-    // Lines such as:  0x400017 "skyvane": ("skyvane" "skyvane")  22x22+0+0  +1235+1
-    static const QRegularExpression icon(
-        QStringLiteral(R"("skyvane": \("skyvane" "skyvane"\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+))"));
-    QList<QRect> icons;
-    const QString tree = RunX(x, QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    bool inPanel = false;
-    for (const QString &line : tree.split(QLatin1Char('\n'))) {
-        if (line.contains(QStringLiteral("\"panel\"")))
-            inPanel = true;
-        else if (inPanel && !line.startsWith(QStringLiteral("        ")))
-            inPanel = false;
-        const QRegularExpressionMatch m = icon.match(line);
-        if (inPanel && m.hasMatch())
-            icons << QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
-    }
-    std::sort(icons.begin(), icons.end(), [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
-    return icons;
-}
-
-bool MainWindowShown(const XvfbDisplay &x)
-{
-    const auto window = MainWindow(x);
-    return window && window->Viewable;
-}
-
-void StopProgram(QProcess &program);
-
-// Stops the program when a check fails half-way, so the next test starts from nothing.
-struct ProgramGuard
-{
-    QProcess &program;
-    ~ProgramGuard() { StopProgram(program); }
-};
-
-void StopProgram(QProcess &program)
-{
-    if (program.state() == QProcess::NotRunning)
-        return;
-    program.terminate();
-    if (!program.waitForFinished(10000)) {
-        program.kill();
-        program.waitForFinished(5000);
-    }
-}
-
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -312,12 +163,12 @@ private slots:
     {
         LocalServer server;
         QVERIFY2(StartOnProgramPort(server), "the server table's port stays taken by another process");
-        Home home;
-        home.seed({Chicago, Phoenix}, server.baseUrl() + QStringLiteral("/nexrad"));
+        ProgramHome home;
+        Seed(home, {Chicago, Phoenix}, server.baseUrl() + QStringLiteral("/nexrad"));
         QProcess program;
         ProgramGuard guard{program};
-        home.start(program, m_x);
-        const QString cache = home.appPath() + QStringLiteral("/skyv.dat");
+        Start(program, home, m_x);
+        const QString cache = home.cacheFile();
         const bool started = WaitFor(
             [&] {
                 const auto window = MainWindow(m_x);
@@ -380,11 +231,11 @@ private slots:
         LocalServer server;
         QVERIFY2(StartOnProgramPort(server), "the server table's port stays taken by another process");
         QVERIFY(server.control(QStringLiteral("/_control/fault?path=/skyvane/data/forecast.asp&status=503")));
-        Home home;
-        home.seed({Chicago}, server.baseUrl() + QStringLiteral("/nexrad"));
+        ProgramHome home;
+        Seed(home, {Chicago}, server.baseUrl() + QStringLiteral("/nexrad"));
         QProcess program;
         ProgramGuard guard{program};
-        home.start(program, m_x);
+        Start(program, home, m_x);
         // Message boxes have no title (a blank one on this platform).
         const auto messageBox = [&] {
             for (const XWindow &w : m_x.windowsNamed(QStringLiteral(" ")))
@@ -404,14 +255,14 @@ private slots:
     // a failure status, having asked no server anything.
     void dataFolderThatCannotBeMadeIsTold()
     {
-        Home home;
+        ProgramHome home;
         QVERIFY(QDir(home.data()).removeRecursively());
         QFile blocker(home.data());
         QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the data folder should go
         blocker.close();
         QProcess program;
         ProgramGuard guard{program};
-        home.start(program, m_x);
+        Start(program, home, m_x);
         QVERIFY(WaitFor([&] { return !m_x.viewableWindows().isEmpty(); }, 60000));
         const QList<XWindow> shown = m_x.viewableWindows();
         QCOMPARE(shown.size(), 1);
@@ -440,11 +291,11 @@ private slots:
             ~TrayGuard() { StopProgram(p); }
         } trayGuard{tray};
 
-        Home home;
-        home.seed({Chicago, Phoenix}, server.baseUrl() + QStringLiteral("/nexrad"));
+        ProgramHome home;
+        Seed(home, {Chicago, Phoenix}, server.baseUrl() + QStringLiteral("/nexrad"));
         QProcess program;
         ProgramGuard guard{program};
-        home.start(program, m_x);
+        Start(program, home, m_x);
         QVERIFY(WaitFor([&] { return MainWindowShown(m_x) && TrayIcons(m_x).size() >= 2; }, 120000));
         QVERIFY2(server.requestLog().contains(QStringLiteral("/skyvane/messages/messages.4")),
                  "no server messages fetched at start-up");
@@ -467,38 +318,38 @@ private slots:
         const XWindow main = *MainWindow(m_x);
         const QPoint exitButton = main.Geometry.topLeft() + QPoint(758 + 12, 530 + 12);
         const auto hideMainWindow = [&] {
-            Click(m_x, exitButton);
+            ClickScreen(m_x, exitButton);
             return WaitFor([&] { return !MainWindowShown(m_x); }, 10000);
         };
 
         // From the tray.
         QVERIFY(hideMainWindow());
-        Click(m_x, icons.first().center());
+        ClickScreen(m_x, icons.first().center());
         QVERIFY2(WaitFor([&] { return MainWindowShown(m_x); }, 10000), "a left click on the tray did not bring it back");
 
         // From the ticker strip.
         QVERIFY(hideMainWindow());
         const QList<XWindow> tickers = m_x.windowsNamed(QStringLiteral("Skyvane Ticker"));
         QCOMPARE(tickers.size(), 1);
-        Click(m_x, tickers.first().Geometry.topLeft() + QPoint(tickers.first().Geometry.width() / 2, 17));
+        ClickScreen(m_x, tickers.first().Geometry.topLeft() + QPoint(tickers.first().Geometry.width() / 2, 17));
         QVERIFY2(WaitFor([&] { return MainWindowShown(m_x); }, 10000), "a left click on the ticker did not bring it back");
 
         // From a second start of the program, which ends at once.
         QVERIFY(hideMainWindow());
         QProcess second;
-        home.start(second, m_x);
+        Start(second, home, m_x);
         QVERIFY(second.waitForFinished(60000));
         QCOMPARE(second.exitCode(), 0);
         QVERIFY2(WaitFor([&] { return MainWindowShown(m_x); }, 10000), "a second start did not bring it back");
 
         // Exit from the tray's menu (its last item) saves everything and ends, leaving no icon.
-        QFile::remove(home.config() + QStringLiteral("/skyvane/HKCU.ini"));
-        Click(m_x, icons.first().center(), 3);
+        QFile::remove(home.settingsFile());
+        ClickScreen(m_x, icons.first().center(), 3);
         QTest::qWait(1000);
         QVERIFY(m_x.pressKey(QStringLiteral("Up")));
         QVERIFY(m_x.pressKey(QStringLiteral("Return")));
         QVERIFY(program.waitForFinished(20000));
-        QVERIFY(QFile::exists(home.config() + QStringLiteral("/skyvane/HKCU.ini")));
+        QVERIFY(QFile::exists(home.settingsFile()));
         QVERIFY(WaitFor([&] { return TrayIcons(m_x).isEmpty(); }, 10000));
     }
 
@@ -506,23 +357,23 @@ private slots:
     {
         LocalServer server;
         QVERIFY2(StartOnProgramPort(server), "the server table's port stays taken by another process");
-        Home home; // nothing stored
+        ProgramHome home; // nothing stored
         QProcess program;
         ProgramGuard guard{program};
-        home.start(program, m_x);
+        Start(program, home, m_x);
         QVERIFY(WaitFor([&] { const auto w = MainWindow(m_x); return w && w->Viewable; }, 60000));
         QTest::qWait(2000);
         QCOMPARE(program.state(), QProcess::Running); // the wizard waits for the user
         QCOMPARE(server.requestLog(), QStringList{QStringLiteral("/skyvane/config/hosts.xml")});
-        QVERIFY(!QFile::exists(home.appPath() + QStringLiteral("/skyv.dat")));
+        QVERIFY(!QFile::exists(home.cacheFile()));
 
         // Cancel ends the program with nothing saved, and the next start asks again.
         std::optional<XWindow> wizard = ShownWizard(m_x);
         QVERIFY(wizard);
         QVERIFY(m_x.clickAt(*wizard, QPoint(44, 196)));
         QVERIFY(program.waitForFinished(20000));
-        QVERIFY(!QFile::exists(home.appPath() + QStringLiteral("/skyv.dat")));
-        home.start(program, m_x);
+        QVERIFY(!QFile::exists(home.cacheFile()));
+        Start(program, home, m_x);
         QVERIFY(WaitFor([&] { return ShownWizard(m_x).has_value(); }, 60000));
         StopProgram(program);
     }
@@ -534,11 +385,10 @@ private slots:
     {
         LocalServer server;
         QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort)}));
-        Home home;
-        qputenv("XDG_CONFIG_HOME", home.config().toLocal8Bit());
+        ProgramHome home;
         QProcess program;
         ProgramGuard guard{program};
-        home.start(program, m_x);
+        Start(program, home, m_x);
         std::optional<XWindow> wizard;
         QVERIFY(WaitFor([&] { return (wizard = ShownWizard(m_x)).has_value(); }, 60000));
         QTest::qWait(1500); // the main window comes up under it
@@ -564,7 +414,7 @@ private slots:
         QVERIFY(WaitFor([&] { return server.requestLog().contains(lookup); }, 30000));
         QTest::qWait(1000);
         m_x.screenshot(wizard->Geometry).save(QStringLiteral(SKYVANE_BINARY_DIR "/endtoend-wizard-verified.png"));
-        QVERIFY(!QFile::exists(home.appPath() + QStringLiteral("/skyv.dat")));
+        QVERIFY(!QFile::exists(home.cacheFile()));
         click(NextButton);
         click(TornadoWarning);
         click(NWSAlertMessage);
@@ -578,7 +428,7 @@ private slots:
         m_x.screenshot(wizard->Geometry).save(QStringLiteral(SKYVANE_BINARY_DIR "/endtoend-wizard-title.png"));
         click(NextButton); // Done
 
-        const QString cache = home.appPath() + QStringLiteral("/skyv.dat");
+        const QString cache = home.cacheFile();
         const bool finished = WaitFor(
             [&] {
                 const auto window = MainWindow(m_x);
@@ -606,18 +456,18 @@ private slots:
         QVERIFY2(!frames.isEmpty(), qPrintable(log.join('\n')));
 
         const QString location0 = QStringLiteral("Location0");
-        QCOMPARE(StoredValue(QStringLiteral("Settings"), "LocationIndexMax"), "0");
-        QVERIFY(!StoredValue(QStringLiteral("Settings"), "UserID").isEmpty());
-        QCOMPARE(StoredValue(QStringLiteral("Options"), "EmailAddress"), "user@example.com");
-        QCOMPARE(StoredValue(location0, "ZipCode"), "60601");
-        QCOMPARE(StoredValue(location0, "Title"), "Chicago, IL");
-        QCOMPARE(StoredValue(location0, "Latitude"), "41.89");
-        QCOMPARE(StoredValue(location0, "NEXRADLocation"), "klot");
+        QCOMPARE(home.stored(QStringLiteral("Settings"), QStringLiteral("LocationIndexMax")), "0");
+        QVERIFY(!home.stored(QStringLiteral("Settings"), QStringLiteral("UserID")).isEmpty());
+        QCOMPARE(home.stored(QStringLiteral("Options"), QStringLiteral("EmailAddress")), "user@example.com");
+        QCOMPARE(home.stored(location0, QStringLiteral("ZipCode")), "60601");
+        QCOMPARE(home.stored(location0, QStringLiteral("Title")), "Chicago, IL");
+        QCOMPARE(home.stored(location0, QStringLiteral("Latitude")), "41.89");
+        QCOMPARE(home.stored(location0, QStringLiteral("NEXRADLocation")), "klot");
         for (const char *choice : {"TornadoWarning", "NWSAlertMessage", "SKYVPersonalAlert", "MaximumTemperature",
                                    "HeavyRain"})
-            QVERIFY2(StoredValue(location0, choice) == "1", choice);
-        QCOMPARE(StoredValue(location0, "TornadoWatch"), "0");
-        QCOMPARE(StoredValue(location0, "MaximumTemperatureThreshold"), " 90 ");
+            QVERIFY2(home.stored(location0, QLatin1String(choice)) == "1", choice);
+        QCOMPARE(home.stored(location0, QStringLiteral("TornadoWatch")), "0");
+        QCOMPARE(home.stored(location0, QStringLiteral("MaximumTemperatureThreshold")), " 90 ");
 
         // The window with the location's radar beside the player, and the clock running.
         const auto window = MainWindow(m_x);
@@ -638,7 +488,7 @@ private slots:
         // The next start: no wizard, the stored location's weather.
         server.clearLog();
         QFile::remove(cache);
-        home.start(program, m_x);
+        Start(program, home, m_x);
         bool wizardSeen = false;
         const bool started = WaitFor(
             [&] {
@@ -660,11 +510,11 @@ private slots:
 
     void unreachableServerEndsTheProgram()
     {
-        Home home;
-        home.seed({Chicago}, QStringLiteral("http://127.0.0.1:%1/nexrad").arg(ServerPort));
+        ProgramHome home;
+        Seed(home, {Chicago}, QStringLiteral("http://127.0.0.1:%1/nexrad").arg(ServerPort));
         QProcess program;
         ProgramGuard guard{program};
-        home.start(program, m_x);
+        Start(program, home, m_x);
         // Only the message box comes up: no main window.
         QVERIFY(WaitFor([&] { return !m_x.viewableWindows().isEmpty(); }, 60000));
         const QList<XWindow> shown = m_x.viewableWindows();
@@ -678,7 +528,7 @@ private slots:
             program.waitForFinished(2000);
         }
         QCOMPARE(program.state(), QProcess::NotRunning);
-        QVERIFY(!QFile::exists(home.appPath() + QStringLiteral("/skyv.dat")));
+        QVERIFY(!QFile::exists(home.cacheFile()));
     }
 
 private:

@@ -14,15 +14,13 @@
 #include "core/LocationKeys.h"
 #include "core/SettingsKeys.h"
 #include "core/WeatherState.h"
+#include "tests/support/FastClock.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/PortWait.h"
-#include "tests/support/XvfbDisplay.h"
+#include "tests/support/ProgramHome.h"
+#include "tests/support/ProgramScreen.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QHash>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -33,7 +31,6 @@ constexpr int ServerPort = SKYVANE_SERVER_PORT;
 const QString ServerClock = QStringLiteral("2025-06-22T01:10:00Z");
 const QString PcZone = QStringLiteral("Asia/Tokyo");
 const QString PcClock = QStringLiteral("@2025-06-22 10:10:00");
-const QString FakeTimeLibrary = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
 constexpr int CacheLinesPerLocation = 1143;
 constexpr int PortWaitMs = 240000;
 // Where the controls sit in the main window.
@@ -42,116 +39,38 @@ const QRect Banner(12, 70, 150, 144);
 const QPoint CategoryList(410, 28);
 const QPoint ProductList(560, 28);
 
-struct Home
+// HKCU.ini's location key for Chicago as a finished setup leaves it.
+void Seed(const ProgramHome &home, const QString &radarServer)
 {
-    QTemporaryDir dir;
-    QString config() const { return dir.filePath(QStringLiteral("config")); }
-    QString data() const { return dir.filePath(QStringLiteral("data")); }
-    QString runtime() const { return dir.filePath(QStringLiteral("run")); }
-    QString appPath() const { return data() + QStringLiteral("/skyvane"); }
-
-    Home()
-    {
-        QDir().mkpath(config());
-        QDir().mkpath(data());
-        QDir().mkpath(runtime());
-        QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-    // HKCU.ini's location key for Chicago as a finished setup leaves it.
-    void seed(const QString &radarServer) const
-    {
-        qputenv("XDG_CONFIG_HOME", config().toLocal8Bit());
-        WeatherState &state = State();
-        state.reset();
-        LocationProfile &p = state.LocationProfiles[0];
-        p[Profile::ZipCode] = QStringLiteral("60601");
-        p[Profile::City] = QStringLiteral("Chicago");
-        p[Profile::State] = QStringLiteral("IL");
-        p[Profile::TimeZone] = QStringLiteral("-6");
-        p[Profile::Latitude] = QStringLiteral("41.89");
-        p[Profile::Longitude] = QStringLiteral("-87.62");
-        p[Profile::Title] = QStringLiteral("Chicago, IL");
-        p[Profile::Dst] = QStringLiteral("1");
-        p[Profile::NEXRADLocation] = QStringLiteral("KLOT");
-        p[Profile::NEXRADServer] = radarServer;
-        state.LocationIndexMax = QStringLiteral("0");
-        state.LocationIndex = 0;
-        SaveSettingsKey();
-        SaveLocationKeys();
-    }
-
-    void start(QProcess &program, const XvfbDisplay &x) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("DISPLAY"), x.display());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), data());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
-        // The program's clock starts at the PC moment and runs on; its timers keep the real pace.
-        env.insert(QStringLiteral("TZ"), PcZone);
-        env.insert(QStringLiteral("LD_PRELOAD"), FakeTimeLibrary);
-        env.insert(QStringLiteral("FAKETIME"), PcClock);
-        env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:verify_asan_link_order=0"));
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(Program, {});
-    }
-};
-
-std::optional<XWindow> MainWindow(const XvfbDisplay &x)
-{
-    for (const XWindow &w : x.windowsNamed(QStringLiteral("Skyvane")))
-        if (w.Geometry.size() == QSize(824, 590))
-            return w;
-    return std::nullopt;
+    home.useSettings();
+    WeatherState &state = State();
+    state.reset();
+    LocationProfile &p = state.LocationProfiles[0];
+    p[Profile::ZipCode] = QStringLiteral("60601");
+    p[Profile::City] = QStringLiteral("Chicago");
+    p[Profile::State] = QStringLiteral("IL");
+    p[Profile::TimeZone] = QStringLiteral("-6");
+    p[Profile::Latitude] = QStringLiteral("41.89");
+    p[Profile::Longitude] = QStringLiteral("-87.62");
+    p[Profile::Title] = QStringLiteral("Chicago, IL");
+    p[Profile::Dst] = QStringLiteral("1");
+    p[Profile::NEXRADLocation] = QStringLiteral("KLOT");
+    p[Profile::NEXRADServer] = radarServer;
+    state.LocationIndexMax = QStringLiteral("0");
+    state.LocationIndex = 0;
+    SaveSettingsKey();
+    SaveLocationKeys();
 }
 
-bool WaitFor(const std::function<bool()> &condition, int ms)
+// The program's clock starts at the PC moment and runs on; its timers keep the real pace.
+QProcessEnvironment AtPcMoment(QProcessEnvironment env)
 {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        if (condition())
-            return true;
-        QTest::qWait(200);
-    }
-    return condition();
-}
-
-int LineCount(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    return static_cast<int>(file.readAll().count("\r\n"));
-}
-
-void StopProgram(QProcess &program)
-{
-    if (program.state() == QProcess::NotRunning)
-        return;
-    program.terminate();
-    if (!program.waitForFinished(10000)) {
-        program.kill();
-        program.waitForFinished(5000);
-    }
-}
-
-struct ProgramGuard
-{
-    QProcess &program;
-    ~ProgramGuard() { StopProgram(program); }
-};
-
-int CountColour(const QImage &image, QRgb colour)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
-    return n;
+    env.insert(QStringLiteral("TZ"), PcZone);
+    env.insert(QStringLiteral("LD_PRELOAD"), FakeTimeLibrary());
+    env.insert(QStringLiteral("FAKETIME"), PcClock);
+    env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:verify_asan_link_order=0"));
+    return env;
 }
 
 // The colour most of a band picture is painted in.
@@ -172,7 +91,7 @@ QRgb MainColour(const QString &picture)
 // Pixels of the band picture's main colour: a whole band shows several thousand.
 int BandPixels(const QImage &page, const char *picture)
 {
-    return CountColour(page, MainColour(QLatin1String(picture)));
+    return ColourCount(page, MainColour(QLatin1String(picture)));
 }
 
 bool Differ(const QImage &a, const QImage &b)
@@ -195,15 +114,15 @@ private slots:
 
     void plannersAndTheMapPointForecast()
     {
-        QVERIFY2(QFile::exists(FakeTimeLibrary), "libfaketime is missing (Debian package faketime)");
+        QVERIFY2(!FakeTimeLibrary().isEmpty(), "libfaketime is missing (Debian package faketime)");
         LocalServer server;
         QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort), QStringLiteral("--clock"), ServerClock}));
-        Home home;
-        home.seed(server.baseUrl() + QStringLiteral("/nexrad"));
+        ProgramHome home;
+        Seed(home, server.baseUrl() + QStringLiteral("/nexrad"));
         QProcess program;
         ProgramGuard guard{program};
-        home.start(program, m_x);
-        const QString cache = home.appPath() + QStringLiteral("/skyv.dat");
+        StartProgram(program, Program, AtPcMoment(home.environment(m_x.display())));
+        const QString cache = home.cacheFile();
         const bool started = WaitFor(
             [&] {
                 const auto window = MainWindow(m_x);
@@ -227,8 +146,8 @@ private slots:
         const int nightBands = BandPixels(hourly, "hourlyn.jpg") + BandPixels(hourly, "dailyn.jpg");
         QVERIFY2(dayBands > 2 * 4000 && nightBands < 100,
                  qPrintable(QStringLiteral("day %1, night %2 band pixels").arg(dayBands).arg(nightBands)));
-        QVERIFY2(CountColour(hourly, qRgb(0xff, 0xff, 0xcc)) > 12 * 30 * 10, "no Time row");
-        QVERIFY2(CountColour(hourly, qRgb(0x99, 0xcc, 0xff)) > 10 * 30 * 10, "no label cells");
+        QVERIFY2(ColourCount(hourly, qRgb(0xff, 0xff, 0xcc)) > 12 * 30 * 10, "no Time row");
+        QVERIFY2(ColourCount(hourly, qRgb(0x99, 0xcc, 0xff)) > 10 * 30 * 10, "no label cells");
 
         // The weekly planner: the entry after the hourly one in the product list.
         QVERIFY(m_x.clickAt(*window, ProductList));
@@ -239,8 +158,8 @@ private slots:
         const QImage weekly = shot(QStringLiteral("planner-weekly.png")).copy(DisplayArea);
         QVERIFY2(BandPixels(weekly, "weeklya.jpg") > 4000, "no day band");
         QVERIFY2(BandPixels(weekly, "weeklyn.jpg") > 4000, "no night band");
-        QVERIFY2(CountColour(weekly, qRgb(0x99, 0xcc, 0xff)) > 2 * 12 * 30 * 10, "no date rows");
-        QVERIFY2(CountColour(weekly, qRgb(0xff, 0xff, 0xcc)) > 2 * 12 * 30 * 10, "no day rows");
+        QVERIFY2(ColourCount(weekly, qRgb(0x99, 0xcc, 0xff)) > 2 * 12 * 30 * 10, "no date rows");
+        QVERIFY2(ColourCount(weekly, qRgb(0xff, 0xff, 0xcc)) > 2 * 12 * 30 * 10, "no day rows");
 
         // The forecast maps: the map of the first product, and the forecast panel of its hour.
         QVERIFY(m_x.clickAt(*window, CategoryList));
@@ -265,8 +184,8 @@ private slots:
         QTest::qWait(1500);
         const QImage pointPanel = shot(QStringLiteral("map-point-panel.png")).copy(Banner);
         QVERIFY2(Differ(pointPanel, hourPanel), "the banner kept the hour's panel");
-        QVERIFY2(CountColour(pointPanel, qRgb(0xff, 0xff, 0xcc)) > 150 * 12, "no header cell");
-        QVERIFY2(CountColour(pointPanel, qRgb(0x00, 0x33, 0x99)) > 150 * 40, "no body cell");
+        QVERIFY2(ColourCount(pointPanel, qRgb(0xff, 0xff, 0xcc)) > 150 * 12, "no header cell");
+        QVERIFY2(ColourCount(pointPanel, qRgb(0x00, 0x33, 0x99)) > 150 * 40, "no body cell");
 
         StopProgram(program);
     }

@@ -143,7 +143,7 @@ private slots:
             "ProductName=Current Temperatures",
             "GetServerMeta", "SendUserProfile", "CheckServer(1)", "GetSectorList", "GetProductList",
             "DownloadForecasts(0)", "GetPeriod(0)", "GetAlmanac", "CheckPersonalAlerts",
-            "GetAvailableCategories",
+            "GetAvailableCategories", "SaveAllSettings",
         };
         QCOMPARE(services.calls, expected);
         const SchedulerCounters &c = State().Scheduler;
@@ -164,6 +164,7 @@ private slots:
         QVERIFY(services.callsNamed("CheckServer").isEmpty());
         QVERIFY(services.callsNamed("GetProductList").isEmpty());
         QVERIFY(services.callsNamed("GetSectorList").isEmpty());
+        QVERIFY(services.callsNamed("SaveAllSettings").isEmpty());
     }
 
     // A catalogue or sector list that the start could not fetch is asked again at each
@@ -222,6 +223,8 @@ private slots:
         QCOMPARE(services.callsNamed("GetAlmanac").size(), 1);
         QCOMPARE(services.callsNamed("CheckPersonalAlerts").size(), 1);
         QVERIFY(services.callsNamed("GetAvailableCategories").isEmpty());
+        // The new run is saved once, after its forecasts are in.
+        QCOMPARE(services.callsNamed("SaveAllSettings").size(), 1);
     }
 
     void messageInterval_data()

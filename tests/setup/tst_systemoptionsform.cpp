@@ -272,6 +272,43 @@ private slots:
         form->OKButton_Click();
         QVERIFY(!form->isVisible());
     }
+
+    // A click into the first box of a dialog that is not the active window (the user was in
+    // the main window meanwhile) brings the dialog to the front and puts the focus into the
+    // box in one go: it is the user going to the box, so the second box opens, empty, and a
+    // new address typed in both passes OK. Going away and coming back keeps what the second
+    // box holds.
+    void clickIntoTheFirstBoxOfAnInactiveDialogOpensTheSecond()
+    {
+        auto form = NewForm();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QWidget mainWindow;
+        mainWindow.show();
+        mainWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+        // As on X: the press reaches the box first, the dialog's activation comes after it.
+        QTest::mouseClick(form->Email1Value, Qt::LeftButton);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QCOMPARE(QApplication::focusWidget(), form->Email1Value);
+        QVERIFY(form->Email2Value->isEnabled());
+        QCOMPARE(form->Email2Value->text(), "");
+        form->Email1Value->selectAll();
+        QTest::keyClicks(form->Email1Value, "new@example.com");
+        QTest::mouseClick(form->Email2Value, Qt::LeftButton);
+        QTest::keyClicks(form->Email2Value, "new@example.com");
+
+        mainWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QCOMPARE(form->Email2Value->text(), "new@example.com");
+        QTest::mouseClick(form->OKButton, Qt::LeftButton);
+        QCOMPARE(m_messages, QStringList());
+        QVERIFY(!form->isVisible());
+        QCOMPARE(StoredValue("EmailAddress"), "new@example.com");
+    }
 };
 
 QTEST_MAIN(TestSystemOptionsForm)

@@ -68,7 +68,7 @@ QString XvfbDisplay::run(const QString &program, const QStringList &arguments) c
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
-QList<XWindow> XvfbDisplay::topLevelWindows() const
+QList<XWindow> XvfbDisplay::topLevelWindows(const QString *name) const
 {
     // Lines of "xwininfo -root -children" look like
     //   0x1a00007 "Skyvane": ("skyvane" "skyvane")  824x590+228+217  +228+217
@@ -78,12 +78,13 @@ QList<XWindow> XvfbDisplay::topLevelWindows() const
     const QString out = run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
     for (const QString &text : out.split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch m = line.match(text);
-        if (!m.hasMatch())
+        if (!m.hasMatch() || (name && m.captured(2) != *name))
             continue;
         XWindow w;
         w.Id = m.captured(1);
         w.Name = m.captured(2);
         w.Geometry = QRect(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+        // The map state of only the windows asked for: one more process each.
         const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), w.Id});
         w.Viewable = info.contains(QStringLiteral("Map State: IsViewable"));
         windows << w;
@@ -93,17 +94,13 @@ QList<XWindow> XvfbDisplay::topLevelWindows() const
 
 QList<XWindow> XvfbDisplay::windowsNamed(const QString &name) const
 {
-    QList<XWindow> named;
-    for (const XWindow &w : topLevelWindows())
-        if (w.Name == name)
-            named << w;
-    return named;
+    return topLevelWindows(&name);
 }
 
 QList<XWindow> XvfbDisplay::viewableWindows() const
 {
     QList<XWindow> shown;
-    for (const XWindow &w : topLevelWindows())
+    for (const XWindow &w : topLevelWindows(nullptr))
         if (w.Viewable)
             shown << w;
     return shown;

@@ -52,7 +52,8 @@ private:
 
     QString run(const QString &program, const QStringList &arguments) const;
     bool xdotool(const QStringList &arguments) const;
-    QList<XWindow> topLevelWindows() const;
+    // The top-level windows, only those named *name when it is given.
+    QList<XWindow> topLevelWindows(const QString *name) const;
 
     QProcess m_xvfb;
     QString m_display;
