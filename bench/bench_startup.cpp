@@ -5,19 +5,15 @@
 // laid out by a first start) but each measured run starts without cached weather or temp
 // files, so it downloads everything.
 
-#include "core/LocationKeys.h"
-#include "core/SettingsKeys.h"
-#include "core/WeatherState.h"
 #include "tests/support/LocalServer.h"
-#include "tests/support/PortWait.h"
-#include "tests/support/XvfbDisplay.h"
+#include "tests/support/ProgramHome.h"
+#include "tests/support/ProgramScreen.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
@@ -28,61 +24,20 @@ namespace {
 constexpr double TargetSeconds = 2.0;
 constexpr double TargetMegabytes = 120.0;
 constexpr int MeasuredRuns = 3;
-constexpr int CacheLines = 5 * 1143;
+constexpr int CacheLines = 5 * CacheLinesPerLocation;
 
-struct Place
-{
-    const char *zip, *city, *state, *zone, *lat, *lon, *dst, *office, *site, *siteLat, *siteLon;
+const QList<Place> Places = {
+    {.zip = "10001", .city = "New York", .state = "NY", .zone = "-5", .lat = "40.75", .lon = "-74",
+     .title = "New York, NY", .dst = "1", .office = "OKX", .site = "kokx", .siteLat = "40.8655", .siteLon = "-72.8638"},
+    {.zip = "60601", .city = "Chicago", .state = "IL", .zone = "-6", .lat = "41.89", .lon = "-87.62",
+     .title = "Chicago, IL", .dst = "1", .office = "LOT", .site = "klot", .siteLat = "41.6045", .siteLon = "-88.0847"},
+    {.zip = "85004", .city = "Phoenix", .state = "AZ", .zone = "-7", .lat = "33.45", .lon = "-112.07",
+     .title = "Phoenix, AZ", .dst = "0", .office = "PSR", .site = "kiwa", .siteLat = "33.2891", .siteLon = "-111.67"},
+    {.zip = "99501", .city = "Anchorage", .state = "AK", .zone = "-9", .lat = "61.22", .lon = "-149.88",
+     .title = "Anchorage, AK", .dst = "1", .office = "AFC", .site = "pahg", .siteLat = "60.7259", .siteLon = "-151.3515"},
+    {.zip = "96813", .city = "Honolulu", .state = "HI", .zone = "-10", .lat = "21.32", .lon = "-157.85",
+     .title = "Honolulu, HI", .dst = "0", .office = "HFO", .site = "phmo", .siteLat = "21.1328", .siteLon = "-157.1803"},
 };
-
-const Place Places[5] = {
-    {"10001", "New York", "NY", "-5", "40.75", "-74", "1", "OKX", "kokx", "40.8655", "-72.8638"},
-    {"60601", "Chicago", "IL", "-6", "41.89", "-87.62", "1", "LOT", "klot", "41.6045", "-88.0847"},
-    {"85004", "Phoenix", "AZ", "-7", "33.45", "-112.07", "0", "PSR", "kiwa", "33.2891", "-111.67"},
-    {"99501", "Anchorage", "AK", "-9", "61.22", "-149.88", "1", "AFC", "pahg", "60.7259", "-151.3515"},
-    {"96813", "Honolulu", "HI", "-10", "21.32", "-157.85", "0", "HFO", "phmo", "21.1328", "-157.1803"},
-};
-
-void Seed(const QString &configHome, const QString &radarServer)
-{
-    qputenv("XDG_CONFIG_HOME", configHome.toLocal8Bit());
-    WeatherState &state = State();
-    state.reset();
-    for (int slot = 0; slot < 5; ++slot) {
-        const Place &place = Places[slot];
-        LocationProfile &p = state.LocationProfiles[static_cast<size_t>(slot)];
-        p[Profile::ZipCode] = place.zip;
-        p[Profile::City] = place.city;
-        p[Profile::State] = place.state;
-        p[Profile::TimeZone] = place.zone;
-        p[Profile::Latitude] = place.lat;
-        p[Profile::Longitude] = place.lon;
-        p[Profile::Title] = QStringLiteral("%1, %2").arg(QLatin1String(place.city), QLatin1String(place.state));
-        p[Profile::Dst] = place.dst;
-        p[Profile::NWSForecastOffice] = place.office;
-        p[Profile::NEXRADLocation] = place.site;
-        p[Profile::NEXRADLatitude] = place.siteLat;
-        p[Profile::NEXRADLongitude] = place.siteLon;
-        p[Profile::NEXRADServer] = radarServer;
-    }
-    state.LocationIndexMax = QStringLiteral("4");
-    SaveSettingsKey();
-    SaveLocationKeys();
-}
-
-bool MainWindowShown(const XvfbDisplay &x)
-{
-    for (const XWindow &w : x.windowsNamed(QStringLiteral("Skyvane")))
-        if (w.Geometry.size() == QSize(824, 590) && w.Viewable)
-            return true;
-    return false;
-}
-
-int LineCount(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? static_cast<int>(file.readAll().count("\r\n")) : -1;
-}
 
 double ResidentMegabytes(qint64 pid)
 {
@@ -101,30 +56,18 @@ struct Run
     double megabytes = -1;
 };
 
-Run StartOnce(const XvfbDisplay &x, const QTemporaryDir &home)
+Run StartOnce(const XvfbDisplay &x, const ProgramHome &home)
 {
-    const QString config = home.filePath(QStringLiteral("config"));
-    const QString data = home.filePath(QStringLiteral("data"));
-    const QString runtime = home.filePath(QStringLiteral("run"));
     // No cached weather: the cache file and the downloads of the run before are gone.
-    QFile::remove(data + QStringLiteral("/skyvane/skyv.dat"));
-    QDir(data + QStringLiteral("/skyvane/temp")).removeRecursively();
+    QFile::remove(home.cacheFile());
+    QDir(home.appPath() + QStringLiteral("/temp")).removeRecursively();
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.insert(QStringLiteral("DISPLAY"), x.display());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), data);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-
+    const QProcessEnvironment env = home.environment(x.display());
     Run run;
     QElapsedTimer clock;
     clock.start();
-    program.start(QStringLiteral(SKYVANE_PROGRAM), {});
+    StartProgram(program, QStringLiteral(SKYVANE_PROGRAM), env);
     program.waitForStarted(10000);
     QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired() && program.state() == QProcess::Running && !MainWindowShown(x))
@@ -132,16 +75,11 @@ Run StartOnce(const XvfbDisplay &x, const QTemporaryDir &home)
     if (MainWindowShown(x))
         run.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     // Start-up has finished once the cache is saved and the steps after the window are done.
-    const QString cache = data + QStringLiteral("/skyvane/skyv.dat");
-    while (!deadline.hasExpired() && LineCount(cache) != CacheLines)
+    while (!deadline.hasExpired() && LineCount(home.cacheFile()) != CacheLines)
         QThread::msleep(50);
     QThread::msleep(1000);
     run.megabytes = ResidentMegabytes(program.processId());
-    program.terminate();
-    if (!program.waitForFinished(10000)) {
-        program.kill();
-        program.waitForFinished(5000);
-    }
+    StopProgram(program);
     return run;
 }
 
@@ -156,15 +94,12 @@ int main(int argc, char *argv[])
         return 2;
     }
     LocalServer server;
-    if (!WaitForFreePort(SKYVANE_SERVER_PORT, 300000) || !server.start({QStringLiteral("--port"), QString::number(SKYVANE_SERVER_PORT)})) {
+    if (!server.startOnPort(SKYVANE_SERVER_PORT, {}, 300000)) {
         std::fprintf(stderr, "skyvane-server did not start on port %d (is it taken?)\n", SKYVANE_SERVER_PORT);
         return 2;
     }
-    QTemporaryDir home;
-    for (const char *folder : {"config", "data", "run"})
-        QDir().mkpath(home.filePath(QLatin1String(folder)));
-    QFile::setPermissions(home.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    Seed(home.filePath(QStringLiteral("config")), server.baseUrl() + QStringLiteral("/nexrad"));
+    ProgramHome home;
+    home.storeLocations(Places, server.baseUrl() + QStringLiteral("/nexrad"));
 
     StartOnce(x, home); // installs, and warms the server, the disk cache and the fonts
     std::vector<Run> runs;

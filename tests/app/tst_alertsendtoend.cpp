@@ -15,7 +15,6 @@
 #include "core/WeatherState.h"
 #include "tests/support/FastClock.h"
 #include "tests/support/LocalServer.h"
-#include "tests/support/PortWait.h"
 #include "tests/support/PrivateSoundServer.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/ProgramScreen.h"
@@ -28,7 +27,6 @@ namespace {
 
 const QString Program = QStringLiteral(SKYVANE_PROGRAM);
 constexpr int ServerPort = SKYVANE_SERVER_PORT;
-constexpr int PortWaitMs = 240000;
 const QString Address = QStringLiteral("alerts@example.com");
 const QString Warning = QStringLiteral("Tornado Warning for Cook County until 5:45 PM CDT. Take cover now.     ");
 const QPoint TornadoButtonAt(22, 21);
@@ -44,13 +42,7 @@ void Seed(const ProgramHome &home, const QString &radarServer)
     WeatherState &state = State();
     state.reset();
     LocationProfile &p = state.LocationProfiles[0];
-    const char *fields[][2] = {{"0", "60601"}, {"1", "Chicago"}, {"2", "IL"}, {"3", "Cook"}, {"4", "312"},
-                               {"5", "-6"}, {"6", "41.89"}, {"7", "-87.62"}, {"8", "Chicago, IL"},
-                               {"9", "Illinois"}, {"10", "1"}, {"11", "LOT"}, {"12", "klot"},
-                               {"13", "41.6045"}, {"14", "-88.0847"}};
-    for (const auto &field : fields)
-        p[QString::fromLatin1(field[0]).toInt()] = QString::fromLatin1(field[1]);
-    p[Profile::NEXRADServer] = radarServer;
+    FillProfile(p, Chicago, radarServer);
     for (const Profile::Field f : {Profile::TornadoWarning, Profile::NWSAlertMessage, Profile::NWSAlertAudio,
                                    Profile::NWSAlertEmail})
         p[f] = QStringLiteral("1");
@@ -118,7 +110,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(m_x.start(), "Xvfb did not start");
-        QVERIFY2(WaitForFreePort(ServerPort, PortWaitMs), "the server table's port stays taken by another process");
     }
     void cleanupTestCase() { m_x.stop(); }
 
@@ -130,7 +121,7 @@ private slots:
         SmtpPeer peer;
         QVERIFY2(peer.start(), "aiosmtpd did not start");
         LocalServer server;
-        QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort)}));
+        QVERIFY2(server.startOnPort(ServerPort), "the server table's port stays taken by another process");
         QVERIFY(server.control(QStringLiteral("/_control/bulletin?pc=60601&type=TOR&minutes=120&text=")
                                + QString::fromLatin1(QUrl::toPercentEncoding(Warning))));
         ProgramHome home;

@@ -6,14 +6,11 @@
 // that port here (CTest keeps the tests that use it from running at the same time).
 
 #include "core/CacheDataFile.h"
-#include "core/LocationKeys.h"
-#include "core/SettingsKeys.h"
 #include "core/TimeHelpers.h"
 #include "core/WeatherState.h"
 #include "products/Almanac.h"
 #include "products/AlmanacModule.h"
 #include "tests/support/LocalServer.h"
-#include "tests/support/PortWait.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/ProgramScreen.h"
 
@@ -25,49 +22,19 @@ namespace {
 
 const QString Program = QStringLiteral(SKYVANE_PROGRAM);
 constexpr int ServerPort = SKYVANE_SERVER_PORT;
-constexpr int CacheLinesPerLocation = 1143;
-constexpr int PortWaitMs = 240000;
 // Where the conditions banner sits in the main window.
 const QRect Banner(12, 70, 150, 144);
 
-struct Place
-{
-    const char *zip, *city, *state, *zone, *lat, *lon, *dst, *site;
-};
-
 // Three zones and latitudes: Chicago keeps daylight time, Phoenix does not, Anchorage is far north.
-const Place Places[] = {
-    {"60601", "Chicago", "IL", "-6", "41.89", "-87.62", "1", "klot"},
-    {"85004", "Phoenix", "AZ", "-7", "33.45", "-112.07", "0", "kiwa"},
-    {"99501", "Anchorage", "AK", "-9", "61.22", "-149.88", "1", "pahg"},
+const QList<Place> Places = {
+    {.zip = "60601", .city = "Chicago", .state = "IL", .zone = "-6", .lat = "41.89", .lon = "-87.62",
+     .title = "Chicago, IL", .dst = "1", .site = "KLOT"},
+    {.zip = "85004", .city = "Phoenix", .state = "AZ", .zone = "-7", .lat = "33.45", .lon = "-112.07",
+     .title = "Phoenix, AZ", .dst = "0", .site = "KIWA"},
+    {.zip = "99501", .city = "Anchorage", .state = "AK", .zone = "-9", .lat = "61.22", .lon = "-149.88",
+     .title = "Anchorage, AK", .dst = "1", .site = "PAHG"},
 };
-constexpr int PlaceCount = 3;
-
-// HKCU.ini's location keys as a finished setup leaves them.
-void Seed(const ProgramHome &home, const QString &radarServer)
-{
-    home.useSettings();
-    WeatherState &state = State();
-    state.reset();
-    for (int slot = 0; slot < PlaceCount; ++slot) {
-        const Place &place = Places[slot];
-        LocationProfile &p = state.LocationProfiles[static_cast<size_t>(slot)];
-        p[Profile::ZipCode] = place.zip;
-        p[Profile::City] = place.city;
-        p[Profile::State] = place.state;
-        p[Profile::TimeZone] = place.zone;
-        p[Profile::Latitude] = place.lat;
-        p[Profile::Longitude] = place.lon;
-        p[Profile::Title] = QStringLiteral("%1, %2").arg(QLatin1String(place.city), QLatin1String(place.state));
-        p[Profile::Dst] = place.dst;
-        p[Profile::NEXRADLocation] = QString::fromLatin1(place.site).toUpper();
-        p[Profile::NEXRADServer] = radarServer;
-    }
-    state.LocationIndexMax = QString::number(PlaceCount - 1);
-    state.LocationIndex = 0;
-    SaveSettingsKey();
-    SaveLocationKeys();
-}
+const int PlaceCount = static_cast<int>(Places.size());
 
 // The four texts the almanac must hold for a location on a PC date.
 QStringList ExpectedAlmanac(const LocationProfile &profile, const QDate &date)
@@ -86,18 +53,14 @@ class TestConditionsAlmanac : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY2(m_x.start(), "Xvfb did not start"); }
-    void init()
-    {
-        QVERIFY2(WaitForFreePort(ServerPort, PortWaitMs), "the server table's port stays taken by another process");
-    }
     void cleanupTestCase() { m_x.stop(); }
 
     void startWritesTheAlmanacAndShowsTheConditionsPanel()
     {
         LocalServer server;
-        QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort)}));
+        QVERIFY2(server.startOnPort(ServerPort), "the server table's port stays taken by another process");
         ProgramHome home;
-        Seed(home, server.baseUrl() + QStringLiteral("/nexrad"));
+        home.storeLocations(Places, server.baseUrl() + QStringLiteral("/nexrad"));
         const QDate dayBefore = PcNow().date();
         QProcess program;
         ProgramGuard guard{program};

@@ -9,16 +9,10 @@
 // The program was built for the server table on SKYVANE_SERVER_PORT, so the server runs on
 // that port here (CTest keeps the tests that use it from running at the same time).
 
-#include "core/LocationKeys.h"
-#include "core/LocationProfile.h"
-#include "core/SettingsKeys.h"
-#include "core/WeatherState.h"
 #include "tests/support/LocalServer.h"
-#include "tests/support/PortWait.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/ProgramScreen.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -29,55 +23,6 @@ namespace {
 
 const QString Program = QStringLiteral(SKYVANE_PROGRAM);
 constexpr int ServerPort = SKYVANE_SERVER_PORT;
-constexpr int CacheLinesPerLocation = 1143;
-constexpr int PortWaitMs = 240000;
-
-struct Place
-{
-    const char *zip, *city, *state, *county, *area, *zone, *lat, *lon, *title, *stateLong, *dst, *office,
-        *site, *siteLat, *siteLon;
-};
-
-const Place Chicago{"60601", "Chicago", "IL", "Cook", "312", "-6", "41.89", "-87.62", "Chicago, IL", "Illinois", "1",
-                    "LOT", "klot", "41.6045", "-88.0847"};
-const Place Phoenix{"85004", "Phoenix", "AZ", "Maricopa", "602", "-7", "33.45", "-112.07", "Phoenix, AZ", "Arizona", "0",
-                    "PSR", "kiwa", "33.2891", "-111.67"};
-
-void FillProfile(LocationProfile &p, const Place &place, const QString &radarServer)
-{
-    p[Profile::ZipCode] = place.zip;
-    p[Profile::City] = place.city;
-    p[Profile::State] = place.state;
-    p[Profile::County] = place.county;
-    p[Profile::AreaCode] = place.area;
-    p[Profile::TimeZone] = place.zone;
-    p[Profile::Latitude] = place.lat;
-    p[Profile::Longitude] = place.lon;
-    p[Profile::Title] = place.title;
-    p[Profile::StateLong] = place.stateLong;
-    p[Profile::Dst] = place.dst;
-    p[Profile::NWSForecastOffice] = place.office;
-    p[Profile::NEXRADLocation] = place.site;
-    p[Profile::NEXRADLatitude] = place.siteLat;
-    p[Profile::NEXRADLongitude] = place.siteLon;
-    p[Profile::NEXRADServer] = radarServer;
-}
-
-// Stores the locations the way a finished setup leaves them.
-void Seed(const ProgramHome &home, const QList<Place> &places, const QString &radarServer)
-{
-    home.useSettings();
-    WeatherState &state = State();
-    state.reset();
-    for (int slot = 0; slot < places.size(); ++slot)
-        FillProfile(state.LocationProfiles[static_cast<size_t>(slot)], places[slot], radarServer);
-    state.LocationIndexMax = QString::number(places.size() - 1);
-    state.LocationIndex = 0;
-    state.EmailAddress = QStringLiteral("user@example.com");
-    state.EmailOption = QStringLiteral("1");
-    SaveSettingsKey();
-    SaveLocationKeys();
-}
 
 void Start(QProcess &program, const ProgramHome &home, const XvfbDisplay &x)
 {
@@ -128,21 +73,6 @@ QString MissingInOrder(const QStringList &log, const QStringList &patterns)
     return QString();
 }
 
-// Starts the server on the program's port. Another run may hold the port for a while, and
-// may take it again between the wait and the start: then wait again.
-bool StartOnProgramPort(LocalServer &server)
-{
-    QDeadlineTimer deadline(PortWaitMs);
-    while (!deadline.hasExpired()) {
-        if (!WaitForFreePort(ServerPort, int(deadline.remainingTime())))
-            return false;
-        if (server.start({QStringLiteral("--port"), QString::number(ServerPort)}))
-            return true;
-        QTest::qWait(500);
-    }
-    return false;
-}
-
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -162,9 +92,9 @@ private slots:
     void startUpRunsTheChainAndShowsTheWindow()
     {
         LocalServer server;
-        QVERIFY2(StartOnProgramPort(server), "the server table's port stays taken by another process");
+        QVERIFY2(server.startOnPort(ServerPort), "the server table's port stays taken by another process");
         ProgramHome home;
-        Seed(home, {Chicago, Phoenix}, server.baseUrl() + QStringLiteral("/nexrad"));
+        home.storeLocations({Chicago, Phoenix}, server.baseUrl() + QStringLiteral("/nexrad"));
         QProcess program;
         ProgramGuard guard{program};
         Start(program, home, m_x);
@@ -195,11 +125,8 @@ private slots:
         QVERIFY(window && window->Viewable);
         const QImage shot = m_x.screenshot(window->Geometry);
         QVERIFY(!shot.isNull());
-        QSet<QRgb> colours;
-        for (int y = 0; y < shot.height(); y += 2)
-            for (int x = 0; x < shot.width(); x += 2)
-                colours.insert(shot.pixel(x, y));
-        QVERIFY2(colours.size() > 16, qPrintable(QStringLiteral("%1 colours").arg(colours.size())));
+        const int colours = ColoursIn(shot);
+        QVERIFY2(colours > 16, qPrintable(QStringLiteral("%1 colours").arg(colours)));
         shot.save(QStringLiteral(SKYVANE_BINARY_DIR "/endtoend-main-window.png"));
 
         // The first product of the served catalogue is a page. Choosing the next category, as
@@ -229,23 +156,16 @@ private slots:
     void forecastServerDownOnAFirstStartIsTold()
     {
         LocalServer server;
-        QVERIFY2(StartOnProgramPort(server), "the server table's port stays taken by another process");
+        QVERIFY2(server.startOnPort(ServerPort), "the server table's port stays taken by another process");
         QVERIFY(server.control(QStringLiteral("/_control/fault?path=/skyvane/data/forecast.asp&status=503")));
         ProgramHome home;
-        Seed(home, {Chicago}, server.baseUrl() + QStringLiteral("/nexrad"));
+        home.storeLocations({Chicago}, server.baseUrl() + QStringLiteral("/nexrad"));
         QProcess program;
         ProgramGuard guard{program};
         Start(program, home, m_x);
-        // Message boxes have no title (a blank one on this platform).
-        const auto messageBox = [&] {
-            for (const XWindow &w : m_x.windowsNamed(QStringLiteral(" ")))
-                if (w.Viewable)
-                    return true;
-            return false;
-        };
-        QVERIFY(WaitFor([&] { const auto w = MainWindow(m_x); return w && w->Viewable && messageBox(); }, 120000));
+        QVERIFY(WaitFor([&] { return MainWindowShown(m_x) && ShownMessageBox(m_x); }, 120000));
         QVERIFY(m_x.pressKey(QStringLiteral("Return")));
-        QVERIFY(WaitFor([&] { return !messageBox(); }, 20000));
+        QVERIFY(WaitFor([&] { return !ShownMessageBox(m_x); }, 20000));
         QTest::qWait(500);
         QCOMPARE(program.state(), QProcess::Running);
         StopProgram(program);
@@ -276,7 +196,7 @@ private slots:
     void trayAndEveryWayBackToTheMainWindow()
     {
         LocalServer server;
-        QVERIFY2(StartOnProgramPort(server), "the server table's port stays taken by another process");
+        QVERIFY2(server.startOnPort(ServerPort), "the server table's port stays taken by another process");
         QProcess tray;
         QProcessEnvironment trayEnv = QProcessEnvironment::systemEnvironment();
         trayEnv.insert(QStringLiteral("DISPLAY"), m_x.display());
@@ -285,14 +205,10 @@ private slots:
                                              QStringLiteral("right"), QStringLiteral("--widthtype"),
                                              QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("24")});
         QVERIFY2(tray.waitForStarted(10000), "trayer did not start");
-        struct TrayGuard
-        {
-            QProcess &p;
-            ~TrayGuard() { StopProgram(p); }
-        } trayGuard{tray};
+        ProgramGuard trayGuard{tray};
 
         ProgramHome home;
-        Seed(home, {Chicago, Phoenix}, server.baseUrl() + QStringLiteral("/nexrad"));
+        home.storeLocations({Chicago, Phoenix}, server.baseUrl() + QStringLiteral("/nexrad"));
         QProcess program;
         ProgramGuard guard{program};
         Start(program, home, m_x);
@@ -356,7 +272,7 @@ private slots:
     void firstRunDownloadsNothing()
     {
         LocalServer server;
-        QVERIFY2(StartOnProgramPort(server), "the server table's port stays taken by another process");
+        QVERIFY2(server.startOnPort(ServerPort), "the server table's port stays taken by another process");
         ProgramHome home; // nothing stored
         QProcess program;
         ProgramGuard guard{program};
@@ -384,7 +300,7 @@ private slots:
     void firstRunWizardToTheWeather()
     {
         LocalServer server;
-        QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort)}));
+        QVERIFY2(server.startOnPort(ServerPort), "the server table's port stays taken by another process");
         ProgramHome home;
         QProcess program;
         ProgramGuard guard{program};
@@ -511,7 +427,7 @@ private slots:
     void unreachableServerEndsTheProgram()
     {
         ProgramHome home;
-        Seed(home, {Chicago}, QStringLiteral("http://127.0.0.1:%1/nexrad").arg(ServerPort));
+        home.storeLocations({Chicago}, QStringLiteral("http://127.0.0.1:%1/nexrad").arg(ServerPort));
         QProcess program;
         ProgramGuard guard{program};
         Start(program, home, m_x);

@@ -20,7 +20,6 @@
 
 #include "tests/support/FastClock.h"
 #include "tests/support/LocalServer.h"
-#include "tests/support/PortWait.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/ProgramScreen.h"
 #include "tests/support/SmtpPeer.h"
@@ -38,10 +37,8 @@ namespace {
 const QString Program = QStringLiteral(SKYVANE_PROGRAM);
 const QString Shots = QStringLiteral(SKYVANE_BINARY_DIR "/journey-");
 constexpr int ServerPort = SKYVANE_SERVER_PORT;
-constexpr int PortWaitMs = 240000;
 constexpr int ClockFactor = 10;
 const QDateTime Moment(QDate(2025, 7, 16), QTime(21, 0), Qt::UTC);
-constexpr int CacheLinesPerLocation = 1143;
 const QString Address = QStringLiteral("user@example.com");
 const QString NewAddress = QStringLiteral("journey@example.com");
 const QString Warning = QStringLiteral("Tornado Warning for Maricopa County until 3:45 PM MST. Take cover now.");
@@ -241,9 +238,8 @@ private slots:
                                                 QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("24")});
         QVERIFY2(m_tray.waitForStarted(10000), "trayer did not start");
         QVERIFY2(m_peer.start(), "aiosmtpd did not start");
-        QVERIFY2(WaitForFreePort(ServerPort, PortWaitMs), "the server table's port stays taken by another process");
-        QVERIFY(m_server.start({QStringLiteral("--port"), QString::number(ServerPort), QStringLiteral("--clock"),
-                                Moment.toString(Qt::ISODate)}));
+        QVERIFY2(m_server.startOnPort(ServerPort, {QStringLiteral("--clock"), Moment.toString(Qt::ISODate)}),
+                 "the server table's port stays taken by another process");
     }
     void cleanupTestCase()
     {

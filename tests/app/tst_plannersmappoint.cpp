@@ -11,12 +11,8 @@
 // The program was built for the server table on SKYVANE_SERVER_PORT, so the server runs on
 // that port here (CTest keeps the tests that use it from running at the same time).
 
-#include "core/LocationKeys.h"
-#include "core/SettingsKeys.h"
-#include "core/WeatherState.h"
 #include "tests/support/FastClock.h"
 #include "tests/support/LocalServer.h"
-#include "tests/support/PortWait.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/ProgramScreen.h"
 
@@ -31,36 +27,15 @@ constexpr int ServerPort = SKYVANE_SERVER_PORT;
 const QString ServerClock = QStringLiteral("2025-06-22T01:10:00Z");
 const QString PcZone = QStringLiteral("Asia/Tokyo");
 const QString PcClock = QStringLiteral("@2025-06-22 10:10:00");
-constexpr int CacheLinesPerLocation = 1143;
-constexpr int PortWaitMs = 240000;
 // Where the controls sit in the main window.
 const QRect DisplayArea(234, 44, 553, 385);
 const QRect Banner(12, 70, 150, 144);
 const QPoint CategoryList(410, 28);
 const QPoint ProductList(560, 28);
 
-// HKCU.ini's location key for Chicago as a finished setup leaves it.
-void Seed(const ProgramHome &home, const QString &radarServer)
-{
-    home.useSettings();
-    WeatherState &state = State();
-    state.reset();
-    LocationProfile &p = state.LocationProfiles[0];
-    p[Profile::ZipCode] = QStringLiteral("60601");
-    p[Profile::City] = QStringLiteral("Chicago");
-    p[Profile::State] = QStringLiteral("IL");
-    p[Profile::TimeZone] = QStringLiteral("-6");
-    p[Profile::Latitude] = QStringLiteral("41.89");
-    p[Profile::Longitude] = QStringLiteral("-87.62");
-    p[Profile::Title] = QStringLiteral("Chicago, IL");
-    p[Profile::Dst] = QStringLiteral("1");
-    p[Profile::NEXRADLocation] = QStringLiteral("KLOT");
-    p[Profile::NEXRADServer] = radarServer;
-    state.LocationIndexMax = QStringLiteral("0");
-    state.LocationIndex = 0;
-    SaveSettingsKey();
-    SaveLocationKeys();
-}
+// The one location: Chicago, with fewer cells than the zip-code lookup fills.
+const Place PlannerChicago{.zip = "60601", .city = "Chicago", .state = "IL", .zone = "-6", .lat = "41.89", .lon = "-87.62",
+                           .title = "Chicago, IL", .dst = "1", .site = "KLOT"};
 
 // The program's clock starts at the PC moment and runs on; its timers keep the real pace.
 QProcessEnvironment AtPcMoment(QProcessEnvironment env)
@@ -106,19 +81,16 @@ class TestPlannersMapPoint : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY2(m_x.start(), "Xvfb did not start"); }
-    void init()
-    {
-        QVERIFY2(WaitForFreePort(ServerPort, PortWaitMs), "the server table's port stays taken by another process");
-    }
     void cleanupTestCase() { m_x.stop(); }
 
     void plannersAndTheMapPointForecast()
     {
         QVERIFY2(!FakeTimeLibrary().isEmpty(), "libfaketime is missing (Debian package faketime)");
         LocalServer server;
-        QVERIFY(server.start({QStringLiteral("--port"), QString::number(ServerPort), QStringLiteral("--clock"), ServerClock}));
+        QVERIFY2(server.startOnPort(ServerPort, {QStringLiteral("--clock"), ServerClock}),
+                 "the server table's port stays taken by another process");
         ProgramHome home;
-        Seed(home, server.baseUrl() + QStringLiteral("/nexrad"));
+        home.storeLocations({PlannerChicago}, server.baseUrl() + QStringLiteral("/nexrad"));
         QProcess program;
         ProgramGuard guard{program};
         StartProgram(program, Program, AtPcMoment(home.environment(m_x.display())));

@@ -11,10 +11,8 @@
 // and a new model run are there to fetch and the faulted replies are really asked for.
 
 #include "core/AllSettings.h"
-#include "core/LocationKeys.h"
 #include "core/ProgramHooks.h"
 #include "core/ServerTable.h"
-#include "core/SettingsKeys.h"
 #include "core/WeatherState.h"
 #include "platform/HttpClient.h"
 #include "platform/SettingsStore.h"
@@ -24,6 +22,7 @@
 #include "player/MainFormServices.h"
 #include "player/StartUp.h"
 #include "tests/support/LocalServer.h"
+#include "tests/support/SetUpLocations.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -130,7 +129,7 @@ public:
         m_instance = std::make_unique<SingleInstance>();
         m_services = std::make_unique<MainFormServices>(*m_instance);
         ProgramServices() = m_services.get();
-        SeedLocations(Server.baseUrl() + QStringLiteral("/nexrad"));
+        StoreLocations({Chicago, Phoenix}, Server.baseUrl() + QStringLiteral("/nexrad"));
         MainForm &form = MainForm::Instance();
         for (HttpClient *client : {form.Http, form.HttpData, form.HttpRadar})
             client->setTransferTimeout(TimeLimit);
@@ -233,39 +232,6 @@ public:
     }
 
 private:
-    static void SeedLocations(const QString &radarServer)
-    {
-        struct Place
-        {
-            const char *zip, *city, *state, *county, *area, *zone, *lat, *lon, *title, *stateLong, *dst, *office,
-                *site, *siteLat, *siteLon;
-        };
-        static const Place places[] = {
-            {"60601", "Chicago", "IL", "Cook", "312", "-6", "41.89", "-87.62", "Chicago, IL", "Illinois", "1", "LOT",
-             "klot", "41.6045", "-88.0847"},
-            {"85004", "Phoenix", "AZ", "Maricopa", "602", "-7", "33.45", "-112.07", "Phoenix, AZ", "Arizona", "0",
-             "PSR", "kiwa", "33.2891", "-111.67"},
-        };
-        WeatherState &state = State();
-        state.reset();
-        int slot = 0;
-        for (const Place &place : places) {
-            LocationProfile &p = state.LocationProfiles[static_cast<size_t>(slot++)];
-            const char *const values[] = {place.zip, place.city, place.state, place.county, place.area,
-                                          place.zone, place.lat, place.lon, place.title, place.stateLong,
-                                          place.dst, place.office, place.site, place.siteLat, place.siteLon};
-            for (int field = 0; field < 15; ++field)
-                p[field] = QLatin1String(values[field]);
-        }
-        state.LocationProfiles[0][Profile::NEXRADServer] = radarServer;
-        state.LocationProfiles[1][Profile::NEXRADServer] = radarServer;
-        state.LocationIndexMax = QStringLiteral("1");
-        state.EmailAddress = QStringLiteral("user@example.com");
-        state.EmailOption = QStringLiteral("1");
-        SaveSettingsKey();
-        SaveLocationKeys();
-    }
-
     static bool CopyFolder(const QString &from, const QString &to)
     {
         QDir().mkpath(to);
@@ -325,4 +291,16 @@ inline const QList<QPair<const char *, QString>> &Faults()
         {"garbled", QStringLiteral("body=garbled")},
     };
     return faults;
+}
+
+// The columns of a table of faulted replies (paths, query, fault), and a row for each fault
+// of each kind of reply, tagged "<fault> <kind>".
+inline void AddFaultyReplyRows()
+{
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("fault");
+    for (const ReplyKind &kind : Kinds())
+        for (const auto &fault : Faults())
+            QTest::addRow("%s %s", fault.first, kind.name) << kind.paths << kind.query << fault.second;
 }

@@ -31,12 +31,7 @@ private slots:
 
     void faultyReply_data()
     {
-        QTest::addColumn<QStringList>("paths");
-        QTest::addColumn<QString>("query");
-        QTest::addColumn<QString>("fault");
-        for (const ReplyKind &kind : Kinds())
-            for (const auto &fault : Faults())
-                QTest::addRow("%s %s", fault.first, kind.name) << kind.paths << kind.query << fault.second;
+        AddFaultyReplyRows();
     }
 
     void faultyReply()

@@ -49,12 +49,7 @@ private slots:
 
     void faultyReply_data()
     {
-        QTest::addColumn<QStringList>("paths");
-        QTest::addColumn<QString>("query");
-        QTest::addColumn<QString>("fault");
-        for (const ReplyKind &kind : Kinds())
-            for (const auto &fault : Faults())
-                QTest::addRow("%s %s", fault.first, kind.name) << kind.paths << kind.query << fault.second;
+        AddFaultyReplyRows();
         QTest::addRow("slow server table")
             << QStringList{"/skyvane/config/hosts.xml"} << QString() << Faults().front().second;
         QTest::addRow("garbled server table")

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QThread>
 #include <httplib.h>
 
 #ifndef SKYVANE_SERVER_EXECUTABLE
@@ -10,14 +11,29 @@
 
 LocalServer::~LocalServer() { stop(); }
 
-bool LocalServer::start(const QStringList &arguments)
+bool LocalServer::start(const QStringList &arguments) { return launch(0, arguments); }
+
+bool LocalServer::startOnPort(int port, const QStringList &arguments, int waitMs)
+{
+    QDeadlineTimer deadline(waitMs);
+    while (!deadline.hasExpired()) {
+        if (!WaitForFreePort(port, int(deadline.remainingTime())))
+            return false;
+        if (launch(port, arguments))
+            return true;
+        QThread::msleep(500);
+    }
+    return false;
+}
+
+bool LocalServer::launch(int port, const QStringList &arguments)
 {
     stop();
     QString program = qEnvironmentVariable("SKYVANE_SERVER");
     if (program.isEmpty())
         program = QStringLiteral(SKYVANE_SERVER_EXECUTABLE);
     m_process.setProgram(program);
-    m_process.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments);
+    m_process.setArguments(QStringList{QStringLiteral("--port"), QString::number(port)} + arguments);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000))

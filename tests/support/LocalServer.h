@@ -14,6 +14,12 @@
 // run no Qt event loop, so they never fire the test's timers. The executable comes from the
 // build (SKYVANE_SERVER_EXECUTABLE) unless the environment variable SKYVANE_SERVER names
 // another one.
+//
+// A run of the real program needs the server on the one port the program was built for:
+//
+//     QVERIFY(server.startOnPort(SKYVANE_SERVER_PORT, {"--clock", "2025-01-15T12:00:00Z"}));
+
+#include "tests/support/PortWait.h"
 
 #include <QProcess>
 #include <QString>
@@ -30,6 +36,10 @@ public:
     // Starts the server with --port 0 and the extra arguments, and waits until it listens
     // (at most 10 s). False when it could not be started.
     bool start(const QStringList &arguments = {});
+    // Starts the server on `port` with the extra arguments. Another run on the machine may
+    // hold the port for a while, and may take it again between the wait and the start: then
+    // it waits again, at most `waitMs` in all. False when the port stayed taken.
+    bool startOnPort(int port, const QStringList &arguments = {}, int waitMs = PortWaitMs);
     void stop();
     bool isRunning() const;
 
@@ -47,6 +57,8 @@ public:
     void clearLog();
 
 private:
+    bool launch(int port, const QStringList &arguments);
+
     QProcess m_process;
     int m_port = 0;
 };

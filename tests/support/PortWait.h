@@ -3,6 +3,9 @@
 // the real program needs that port. On a shared machine another run may hold it for a while:
 // these wait for it to come free instead of failing at once.
 
+// How long a run waits for the port: minutes, while other runs on the machine hold it.
+constexpr int PortWaitMs = 240000;
+
 // True when nothing listens on 127.0.0.1:port.
 bool PortIsFree(int port);
 

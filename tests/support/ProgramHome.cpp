@@ -60,6 +60,12 @@ void ProgramHome::useSettings() const
     qputenv("XDG_CONFIG_HOME", config().toLocal8Bit());
 }
 
+void ProgramHome::storeLocations(const QList<Place> &places, const QString &radarServer) const
+{
+    useSettings();
+    StoreLocations(places, radarServer);
+}
+
 QString ProgramHome::stored(const QString &key, const QString &name) const
 {
     useSettings();
@@ -91,5 +97,6 @@ int LineCount(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return -1;
-    return static_cast<int>(file.readAll().count("\r\n"));
+    const QByteArray bytes = file.readAll();
+    return bytes.isEmpty() || bytes.endsWith("\r\n") ? static_cast<int>(bytes.count("\r\n")) : -1;
 }

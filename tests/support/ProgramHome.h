@@ -10,6 +10,8 @@
 //     StartProgram(program, Program, env);
 //     ... QCOMPARE(home.stored("Location0", "ZipCode"), "60601");
 
+#include "tests/support/SetUpLocations.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -34,6 +36,8 @@ public:
     // Points this process's settings store at the home, so a test can seed it through the
     // program's own writers (SaveSettingsKey, SaveLocationKeys).
     void useSettings() const;
+    // Stores `places` in the home's settings as a finished setup leaves them (StoreLocations).
+    void storeLocations(const QList<Place> &places, const QString &radarServer) const;
     // One value the program stored under its key path ("Location0", "ZipCode"); "" when
     // missing.
     QString stored(const QString &key, const QString &name) const;
@@ -54,5 +58,8 @@ struct ProgramGuard
     ~ProgramGuard() { StopProgram(program); }
 };
 
-// CR LF lines of a file (skyv.dat holds 1143 per location); -1 when it cannot be read.
+// The lines skyv.dat holds for each location.
+constexpr int CacheLinesPerLocation = 1143;
+
+// The whole CR LF lines of a file; -1 when it cannot be read or its last line is cut short.
 int LineCount(const QString &path);

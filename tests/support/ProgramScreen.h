@@ -19,7 +19,8 @@ std::optional<XWindow> ShownWindow(const XvfbDisplay &x, const QString &name,
 // The 824 x 590 main window named Skyvane, shown or not.
 std::optional<XWindow> MainWindow(const XvfbDisplay &x);
 bool MainWindowShown(const XvfbDisplay &x);
-// The setup wizard, the ticker strip and a message box while they are shown.
+// The setup wizard, the ticker strip and a message box (no title: a blank one on this
+// platform) while they are shown.
 std::optional<XWindow> ShownWizard(const XvfbDisplay &x);
 std::optional<XWindow> TickerStrip(const XvfbDisplay &x);
 std::optional<XWindow> ShownMessageBox(const XvfbDisplay &x);
