@@ -455,12 +455,11 @@ int main(int argc, char *argv[])
     }
 
     // The runs the server published after the start, early enough to be fetched before the end.
-    QStringList published, fetchedPublished, savedPublished;
+    // The start-up fetched the run of its moment; the later catalogues must be these, in order.
+    QStringList published, savedPublished;
     const QStringList fetched = FetchedRuns(log);
     for (qint64 run = FloorToRun(clock.start) + RunSpacing; run + RunPickupSeconds <= end; run += RunSpacing) {
         published << RunName(run);
-        if (fetched.contains(RunName(run)))
-            fetchedPublished << RunName(run);
         if (std::any_of(saves.begin(), saves.end(), [&](const Save &s) { return s.run == run && s.at >= run; }))
             savedPublished << RunName(run);
     }
@@ -477,7 +476,7 @@ int main(int argc, char *argv[])
     const bool memoryFlat = firstMegabytes > 0 && ran && grown < GrowthTargetMegabytes;
     const bool tempBounded = oldestAfterExpiry <= ExpirySeconds + PurgeSlackSeconds
         && (!fullDay || last.files <= halfTime.files + halfTime.files / 10 + 10);
-    const bool fetchedEach = fetchedPublished == published;
+    const bool fetchedEach = fetched.mid(1, published.size()) == published;
     const bool savedEach = savedPublished == published;
 
     std::printf("\n%-34s %s\n", "figure", "value");
