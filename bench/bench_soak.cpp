@@ -32,6 +32,7 @@
 // simulated day must lie before the real date, so that a file not yet moved looks written in
 // the future and is never purged early.
 
+#include "bench/ResidentMemory.h"
 #include "core/DateText.h"
 #include "core/LocationKeys.h"
 #include "core/SettingsKeys.h"
@@ -129,17 +130,6 @@ void Seed(const QString &configHome, const QString &radarServer)
     SaveSettingsKey();
     SaveOptionsKey();
     SaveLocationKeys();
-}
-
-double ResidentMegabytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
 }
 
 // The program's clock: `start` at the real moment `realStartMs`, `factor` times fast.

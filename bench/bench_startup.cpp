@@ -5,6 +5,7 @@
 // laid out by a first start) but each measured run starts without cached weather or temp
 // files, so it downloads everything.
 
+#include "bench/ResidentMemory.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/ProgramScreen.h"
@@ -38,17 +39,6 @@ const QList<Place> Places = {
     {.zip = "96813", .city = "Honolulu", .state = "HI", .zone = "-10", .lat = "21.32", .lon = "-157.85",
      .title = "Honolulu, HI", .dst = "0", .office = "HFO", .site = "phmo", .siteLat = "21.1328", .siteLon = "-157.1803"},
 };
-
-double ResidentMegabytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
 
 struct Run
 {
