@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 // The resource collection lives in a static library, so it must be registered by name.
 static void RegisterResources()
@@ -19,15 +20,20 @@ namespace {
 const QString ResourceRoot = QStringLiteral(":/install");
 
 // Written under a temporary name and renamed when complete, so an interrupted start never
-// leaves a half file that later starts would keep.
-bool WriteResource(const QString &resource, const QString &target)
+// leaves a half file that later starts would keep. Not synced to disk: they are the program's
+// own pictures, and a start lays out what is missing.
+bool WriteResource(const QString &resource, const QString &target, QSet<QString> &madeFolders)
 {
     QFile source(resource);
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    if (!MakePrivateFolder(QFileInfo(target).absolutePath()))
-        return false;
-    return WriteFileAtomically(target, source.readAll()) == QFileDevice::NoError;
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!madeFolders.contains(folder)) {
+        if (!MakePrivateFolder(folder))
+            return false;
+        madeFolders.insert(folder);
+    }
+    return WriteWholeFile(target, source.readAll()) == QFileDevice::NoError;
 }
 
 } // namespace
@@ -38,6 +44,7 @@ bool LayOutResources(const QString &appPath)
     // The HTML views may show these files, and nothing else.
     SetLaidOutFolder(appPath);
     bool allThere = MakePrivateFolder(QDir(appPath).filePath(QStringLiteral("legends")));
+    QSet<QString> madeFolders;
     QDirIterator it(ResourceRoot, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString resource = it.next();
@@ -46,7 +53,7 @@ bool LayOutResources(const QString &appPath)
         const QFileInfo existing(target);
         if (existing.exists() || existing.isSymLink())
             continue;
-        if (!WriteResource(resource, target))
+        if (!WriteResource(resource, target, madeFolders))
             allThere = false;
     }
     return allThere;

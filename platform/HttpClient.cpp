@@ -106,8 +106,9 @@ bool HttpClient::Get(const FileTarget &file)
         || !QFileInfo(QFileInfo(file.Path).absolutePath()).isDir())
         return false;   // nowhere to put it: no request
     // The body (at most SizeLimit bytes) is gathered first and written only when complete: to
-    // a new file beside the target, renamed over it once every byte is on disk. A failed
-    // transfer or a full disk never touches the target.
+    // a new file beside the target, renamed over it once every byte is written. A failed
+    // transfer or a full disk never touches the target. Not synced to disk: a download is
+    // fetched again when it is missing.
     QByteArray body;
     QBuffer sink(&body);
     sink.open(QIODevice::WriteOnly);
@@ -117,7 +118,7 @@ bool HttpClient::Get(const FileTarget &file)
     if (!self)
         return false;
     m_busy = 0;
-    return ok && WriteFileAtomically(file.Path, body) == QFileDevice::NoError;
+    return ok && WriteWholeFile(file.Path, body) == QFileDevice::NoError;
 }
 
 bool HttpClient::transfer(QIODevice &sink, QByteArray *charset)

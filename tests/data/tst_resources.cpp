@@ -1,4 +1,5 @@
 #include "data/Resources.h"
+#include "tests/support/SyncCounter.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,6 +184,19 @@ private slots:
         QCOMPARE(Contents(mine), QByteArray("my own picture"));
         QCOMPARE(Contents(sound), QByteArray());
         QVERIFY(!QImage(app + QLatin1String("/icons/playd.gif")).isNull());
+    }
+
+    // A first start lays every file out before anything is on the screen: whole files, each
+    // written beside its name and renamed, without waiting for the disk for each one.
+    void layingOutDoesNotWaitForTheDisk()
+    {
+        QTemporaryDir dir;
+        const int syncs = SyncCalls();
+        QVERIFY(LayOutResources(dir.path()));
+        QCOMPARE(SyncCalls(), syncs);
+        QVERIFY(!QImage(dir.filePath(QStringLiteral("icons/playd.gif"))).isNull());
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("icons"))).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")),
+                 QStringList{});
     }
 
     void aMissingFileComesBackAtTheNextStart()
