@@ -13,15 +13,15 @@
 #include <QTextDocument>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QTextFrame>
 
 namespace {
 
 // The margin a page's body asks for on one side ("topmargin=\"0\""), or -1 when it names none.
-int BodyMargin(const QString &bodyAttributes, const QString &name)
+int BodyMargin(const QString &bodyAttributes, const QRegularExpression &attribute)
 {
-    const QRegularExpression attribute(QStringLiteral("\\b") + name + QStringLiteral("\\s*=\\s*[\"']?(\\d{1,4})"),
-                                       QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = attribute.match(bodyAttributes);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
@@ -34,8 +34,12 @@ void ApplyBodyMargins(QTextDocument *document, const QString &html)
     const QRegularExpressionMatch m = body.match(html);
     if (!m.hasMatch())
         return;
-    const int top = BodyMargin(m.captured(1), QStringLiteral("topmargin"));
-    const int left = BodyMargin(m.captured(1), QStringLiteral("leftmargin"));
+    static const QRegularExpression topMargin(QStringLiteral("\\btopmargin\\s*=\\s*[\"']?(\\d{1,4})"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression leftMargin(QStringLiteral("\\bleftmargin\\s*=\\s*[\"']?(\\d{1,4})"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const int top = BodyMargin(m.captured(1), topMargin);
+    const int left = BodyMargin(m.captured(1), leftMargin);
     if (top < 0 && left < 0)
         return;
     QTextFrame *root = document->rootFrame();
@@ -77,18 +81,40 @@ HtmlView::HtmlView(QWidget *parent) : QTextBrowser(parent)
 
 void HtmlView::ShowPage(const QString &html, const QString &filePath, const QString &url)
 {
+    // The page shown already is not parsed and laid out again: it is shown from its top, as a
+    // page given anew would be.
+    const bool shownAlready = m_shown && html == m_text && filePath == m_filePath && url == m_url;
     m_text = html;
     m_filePath = filePath;
     m_url = url;
-    // Relative pictures of a file resolve against its own folder; nothing of a web page's is
-    // fetched.
-    setSearchPaths(filePath.isEmpty() ? QStringList{} : QStringList{QFileInfo(filePath).absolutePath()});
-    document()->setBaseUrl(url.isEmpty() ? QUrl() : QUrl(url));
-    setHtml(html);
-    ApplyBodyMargins(document(), html);
+    if (shownAlready) {
+        ShowFromTop();
+    } else {
+        // Relative pictures of a file resolve against its own folder; nothing of a web page's
+        // is fetched.
+        setSearchPaths(filePath.isEmpty() ? QStringList{} : QStringList{QFileInfo(filePath).absolutePath()});
+        document()->setBaseUrl(url.isEmpty() ? QUrl() : QUrl(url));
+        // The page and its body margins in one edit, so that the document is laid out once
+        // and not a second time for the margins.
+        QTextCursor edit(document());
+        edit.beginEditBlock();
+        setHtml(html);
+        ApplyBodyMargins(document(), html);
+        edit.endEditBlock();
+        m_shown = true;
+    }
     ApplyScrollBars(PageWithoutScrollBars(html));
     m_marquee->ShowPage(html);
     m_sound->ShowPage(html);
+}
+
+void HtmlView::ShowFromTop()
+{
+    QTextCursor start = textCursor();
+    start.movePosition(QTextCursor::Start);
+    setTextCursor(start);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
 }
 
 void HtmlView::SetText(const QString &html)

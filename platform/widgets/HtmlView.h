@@ -47,6 +47,8 @@ protected:
 
 private:
     void ShowPage(const QString &html, const QString &filePath, const QString &url);
+    // Back to the start of the page, its selection cleared, scrolled to the top left.
+    void ShowFromTop();
     // Hides the scroll bars for a page that asks for none, and gives back the view's own
     // policies for the next page that does not.
     void ApplyScrollBars(bool hidden);
@@ -59,6 +61,7 @@ private:
     HttpClient *m_http = nullptr;
     ScrollMarquee *m_marquee = nullptr;
     PageSound *m_sound = nullptr;
+    bool m_shown = false;   // the document holds the page of m_text
     bool m_barsHidden = false;
     Qt::ScrollBarPolicy m_ownHorizontalBar = Qt::ScrollBarAsNeeded;
     Qt::ScrollBarPolicy m_ownVerticalBar = Qt::ScrollBarAsNeeded;
