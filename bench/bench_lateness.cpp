@@ -29,13 +29,15 @@
 // phase, the first firing from which the timer fires on time (under 3 ms late, not counting
 // the waits for a processor that other processes cause) for 400 ms. The figures are over the
 // firings in that window; the phase "first start" runs from the main window's show of the first
-// start. A firing's whole gap counts in the phase it ends in.
+// start. Of a firing whose gap began before the phase, only the part after its start counts.
 //
-//     bench_lateness [--keep]
+//     bench_lateness [--keep] [--program path/to/skyvane]
 //
 // Run it from a release build (RelWithDebInfo): the sanitizers slow the program several times.
 // --keep leaves the probe files, the program's output and a list of the stalls (stalls.tsv:
-// phase, from and to on the monotonic clock in ns, length in ms, ms into the phase) in place.
+// phase, from and to on the monotonic clock in ns, length in ms, the part not spent waiting for
+// a processor, ms into the phase) in place. --program measures another build of the program
+// (built for the same server port), e.g. an earlier one to compare with.
 
 #include "bench/LatenessRecord.h"
 #include "core/SettingsKeys.h"
@@ -203,17 +205,19 @@ void WriteStalls(const QString &path, const std::vector<const Phase *> &phases)
         }
 }
 
-// How late firing i came: its gap to the firing before, less the interval.
-qint64 LateNs(const Recording &r, size_t i)
+// How late firing i came: its gap to the firing before, less the interval. Within a phase
+// that starts at `from` only the part of the gap after `from` counts: a stall that ended just
+// after the main window was shown held the window up only from then on.
+qint64 LateNs(const Recording &r, size_t i, qint64 from = 0)
 {
-    return i == 0 ? 0 : std::max<qint64>(0, r.fires[i] - r.fires[i - 1] - ProbeIntervalNs);
+    return i == 0 ? 0 : std::max<qint64>(0, r.fires[i] - std::max(r.fires[i - 1], from) - ProbeIntervalNs);
 }
 
 // The same, less the time the UI thread waited meanwhile for a processor that other processes
 // held: the delay the program's own work (and its waits for the disk) caused.
-qint64 OwnLateNs(const Recording &r, size_t i)
+qint64 OwnLateNs(const Recording &r, size_t i, qint64 from = 0)
 {
-    return i == 0 ? 0 : std::max<qint64>(0, LateNs(r, i) - (r.waited[i] - r.waited[i - 1]));
+    return i == 0 ? 0 : std::max<qint64>(0, LateNs(r, i, from) - (r.waited[i] - r.waited[i - 1]));
 }
 
 bool OnTime(const Recording &r, size_t i)
@@ -256,10 +260,11 @@ bool AddWindow(Phase &phase, const Recording &r, const std::vector<Request> &log
     const qint64 end = std::min(std::max(quiet, start + ShortestWindowNs), until);
     for (size_t i = 1; i < r.fires.size(); ++i)
         if (r.fires[i] > start && r.fires[i] <= end) {
-            phase.latenessMs.push_back(double(LateNs(r, i)) / Ms);
-            phase.ownMs.push_back(double(OwnLateNs(r, i)) / Ms);
-            if (LateNs(r, i) >= StallListedMs * Ms)
-                phase.stalls.push_back(Phase::Stall{r.fires[i - 1], r.fires[i], double(OwnLateNs(r, i)) / Ms});
+            phase.latenessMs.push_back(double(LateNs(r, i, start)) / Ms);
+            phase.ownMs.push_back(double(OwnLateNs(r, i, start)) / Ms);
+            if (LateNs(r, i, start) >= StallListedMs * Ms)
+                phase.stalls.push_back(
+                    Phase::Stall{std::max(r.fires[i - 1], start), r.fires[i], double(OwnLateNs(r, i, start)) / Ms});
         }
     ++phase.windows;
     phase.spanNs += end - start;
@@ -319,6 +324,12 @@ struct ProgramRun
 };
 
 // Starts the program with the probe preloaded (after libfaketime, when the environment has it).
+QString &ProgramPath()
+{
+    static QString path = QStringLiteral(SKYVANE_PROGRAM);
+    return path;
+}
+
 void Start(ProgramRun &run, QProcessEnvironment env, const QString &logFile)
 {
     QFile::remove(run.probeFile);
@@ -329,7 +340,7 @@ void Start(ProgramRun &run, QProcessEnvironment env, const QString &logFile)
     run.process.setStandardOutputFile(logFile);
     run.process.setStandardErrorFile(logFile, QIODevice::Append);
     run.startedNs = MonotonicNs();
-    run.process.start(QStringLiteral(SKYVANE_PROGRAM), {});
+    run.process.start(ProgramPath(), {});
     run.process.waitForStarted(10000);
 }
 
@@ -365,7 +376,8 @@ bool Quiet(ProgramRun &run, LocalServer &server)
 
 bool WaitQuiet(ProgramRun &run, LocalServer &server, int ms = 30000)
 {
-    QThread::msleep(300);
+    // A phase lasts at least ShortestWindowNs: nothing the benchmark does may fall into it.
+    QThread::msleep(ShortestWindowNs / Ms);
     return WaitUntil([&] { return Quiet(run, server); }, ms, run.process);
 }
 
@@ -419,13 +431,18 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     bool keep = false;
-    for (const QString &arg : app.arguments().mid(1)) {
-        if (arg != QLatin1String("--keep")) {
-            std::fprintf(stderr, "usage: bench_lateness [--keep]\n");
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--keep")) {
+            keep = true;
+        } else if (args[i] == QLatin1String("--program") && i + 1 < args.size()) {
+            ProgramPath() = args[++i];
+        } else {
+            std::fprintf(stderr, "usage: bench_lateness [--keep] [--program path/to/skyvane]\n");
             return 2;
         }
-        keep = true;
     }
+    std::printf("program: %s\n", qPrintable(ProgramPath()));
     if (FakeTimeLibrary().isEmpty() || !QFile::exists(ProbeLibrary())) {
         std::fprintf(stderr, "needs libfaketime (Debian package faketime) and the probe %s\n", qPrintable(ProbeLibrary()));
         return 2;
