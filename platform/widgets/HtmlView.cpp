@@ -6,15 +6,19 @@
 #include "platform/LaidOutFiles.h"
 #include "platform/PictureBounds.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTextDocument>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QStringDecoder>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextFrame>
 
 namespace {
@@ -49,6 +53,14 @@ void ApplyBodyMargins(QTextDocument *document, const QString &html)
     if (left >= 0)
         format.setLeftMargin(left);
     root->setFrameFormat(format);
+}
+
+// The text of each paragraph is shaped (its glyphs found and placed) when the page is laid out;
+// kept, it is not shaped again at every painting of the page.
+void KeepShapedText(QTextDocument *document)
+{
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
 }
 
 // True when the page's body says scroll="no", as pages written to fit their view do: the
@@ -90,6 +102,7 @@ void HtmlView::ShowPage(const QString &html, const QString &filePath, const QStr
     if (shownAlready) {
         ShowFromTop();
     } else {
+        TakeSizeBeforeFirstShowing();
         // Relative pictures of a file resolve against its own folder; nothing of a web page's
         // is fetched.
         setSearchPaths(filePath.isEmpty() ? QStringList{} : QStringList{QFileInfo(filePath).absolutePath()});
@@ -100,12 +113,27 @@ void HtmlView::ShowPage(const QString &html, const QString &filePath, const QStr
         edit.beginEditBlock();
         setHtml(html);
         ApplyBodyMargins(document(), html);
+        KeepShapedText(document());
         edit.endEditBlock();
         m_shown = true;
     }
     ApplyScrollBars(PageWithoutScrollBars(html));
     m_marquee->ShowPage(html);
     m_sound->ShowPage(html);
+}
+
+void HtmlView::TakeSizeBeforeFirstShowing()
+{
+    // A view that was never shown learns its size only when it is first shown: a page given
+    // before would be laid out now at no width and once more then. Its resize (and its
+    // viewport's, where the page is laid out) comes now instead, as showing would send it.
+    for (QWidget *widget : {static_cast<QWidget *>(this), viewport()}) {
+        if (!widget->testAttribute(Qt::WA_PendingResizeEvent))
+            continue;
+        QResizeEvent resize(widget->size(), QSize());
+        QCoreApplication::sendEvent(widget, &resize);
+        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
 }
 
 void HtmlView::ShowFromTop()

@@ -49,6 +49,8 @@ private:
     void ShowPage(const QString &html, const QString &filePath, const QString &url);
     // Back to the start of the page, its selection cleared, scrolled to the top left.
     void ShowFromTop();
+    // Gives a view that was never shown its size now, as its first showing would.
+    void TakeSizeBeforeFirstShowing();
     // Hides the scroll bars for a page that asks for none, and gives back the view's own
     // policies for the next page that does not.
     void ApplyScrollBars(bool hidden);

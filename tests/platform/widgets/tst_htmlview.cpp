@@ -156,6 +156,23 @@ private slots:
         QVERIFY(view.toPlainText().contains("line 59"));
     }
 
+    // A page given to a view that was never shown is laid out at the view's width, as it will
+    // show; the first showing leaves it as it is.
+    void pageOfAViewNotShownYetFitsTheView()
+    {
+        QWidget window;
+        HtmlView view(&window);
+        view.setGeometry(0, 0, 300, 200);
+        view.SetText("<html><body>" + QString("word ").repeated(200) + "</body></html>");
+        QCOMPARE(view.document()->textWidth(), qreal(view.viewport()->width()));
+        const QSizeF laidOut = view.document()->size();
+        QVERIFY(laidOut.height() > 100); // wrapped at the view's width
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(view.document()->textWidth(), qreal(view.viewport()->width()));
+        QCOMPARE(view.document()->size(), laidOut);
+    }
+
     // Text the page gives no colour is black, as in a browser, inside a window of pale text.
     void textIsBlackWhereThePageSetsNoColour()
     {
