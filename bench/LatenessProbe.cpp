@@ -6,7 +6,9 @@
 // records the moment of every firing; the gaps between firings show how long the event loop
 // was held up. It also records a few moments the benchmark cuts its phases by: the main
 // window shown, the first paint of any window (its start, and its end once the paint and the
-// flush to the screen are done), and every tick of a 30-second timer (the update timer).
+// flush to the screen are done), and every tick of a 30-second timer (the update timer). Beside
+// the file, in <file>.events, it notes as text the events that stalls are made of: windows
+// shown, exposed, resized and redrawn, input, and the program's timers.
 //
 // Moments are read from the machine's monotonic clock with the system call itself, which a
 // faked clock (libfaketime, preloaded beside the probe) does not reach: the benchmark moves
@@ -17,6 +19,7 @@
 
 #include "bench/LatenessRecord.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
@@ -39,10 +42,17 @@ qint64 MonotonicNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+qint64 ThreadCpuNs()
+{
+    timespec used{};
+    syscall(SYS_clock_gettime, CLOCK_THREAD_CPUTIME_ID, &used);
+    return qint64(used.tv_sec) * 1000000000 + used.tv_nsec;
+}
+
 class Probe : public QObject
 {
 public:
-    Probe(int fd, int schedstat) : QObject(qApp), m_fd(fd), m_schedstat(schedstat)
+    Probe(int fd, int eventsFd, int schedstat) : QObject(qApp), m_fd(fd), m_eventsFd(eventsFd), m_schedstat(schedstat)
     {
         m_records.reserve(BatchRecords);
         record(LatenessRecord::ProbeStart);
@@ -60,6 +70,8 @@ public:
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
+        if (Noted(object, event))
+            note(object, event);
         switch (event->type()) {
         case QEvent::Timer:
             if (const auto *timer = qobject_cast<QTimer *>(object);
@@ -97,7 +109,42 @@ private:
     static constexpr qint64 FlushEveryNs = 50'000'000;
     static constexpr int UpdateTimerMs = 30000;
 
-    void record(LatenessRecord::Kind kind) { m_records.push_back({MonotonicNs(), WaitedNs(), kind, 0}); }
+    void record(LatenessRecord::Kind kind)
+    {
+        m_records.push_back({MonotonicNs(), WaitedNs(), ThreadCpuNs(), kind, 0});
+    }
+
+    // The events a stall may be made of, for the list of stalls: the window system's (a window
+    // shown, exposed, resized, redrawn), the user's, and the program's timers of a second or
+    // more.
+    bool Noted(QObject *object, QEvent *event) const
+    {
+        switch (event->type()) {
+        case QEvent::Expose:
+        case QEvent::UpdateRequest:
+        case QEvent::Resize:
+        case QEvent::Show:
+            return object->isWindowType() || (object->isWidgetType() && static_cast<QWidget *>(object)->isWindow());
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyPress:
+            return object->isWindowType();
+        case QEvent::Timer: {
+            const auto *timer = qobject_cast<QTimer *>(object);
+            return timer && timer != &m_timer && timer->interval() >= 1000
+                && static_cast<QTimerEvent *>(event)->timerId() == timer->timerId();
+        }
+        default:
+            return false;
+        }
+    }
+
+    // One line to the events file: the moment, the event type, the receiver's class and name.
+    void note(QObject *object, QEvent *event)
+    {
+        m_events += QByteArray::number(MonotonicNs()) + ' ' + QByteArray::number(int(event->type())) + ' '
+            + object->metaObject()->className() + ' ' + object->objectName().toUtf8() + '\n';
+    }
 
     // The second field of the thread's schedstat: nanoseconds spent runnable but waiting.
     qint64 WaitedNs() const
@@ -113,6 +160,11 @@ private:
 
     void flush()
     {
+        if (!m_events.isEmpty() && m_eventsFd >= 0) {
+            const ssize_t written = ::write(m_eventsFd, m_events.constData(), size_t(m_events.size()));
+            (void)written;
+            m_events.clear();
+        }
         if (m_records.empty())
             return;
         const char *data = reinterpret_cast<const char *>(m_records.data());
@@ -129,7 +181,9 @@ private:
     }
 
     int m_fd;
+    int m_eventsFd;
     int m_schedstat;
+    QByteArray m_events;
     QTimer m_timer;
     std::vector<LatenessRecord> m_records;
     qint64 m_flushedNs = 0;
@@ -144,8 +198,10 @@ void StartProbe()
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
+    const QByteArray events = path + ".events";
+    const int eventsFd = ::open(events.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     // Opened here, on the UI thread: the file stays that thread's.
-    new Probe(fd, ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC));
+    new Probe(fd, eventsFd, ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC));
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // it: a moment of the machine's monotonic clock, what happened then, and how long the UI
 // thread had waited for a processor until then (the run-queue time the kernel counts,
 // /proc/<pid>/task/<tid>/schedstat): on a busy machine the part of a delay that other
-// processes caused.
+// processes caused; and the processor time it had used, so that the rest of a delay shows as
+// time it was blocked (on the disk, on the X server).
 
 #include <QtGlobal>
 
@@ -19,7 +20,8 @@ struct LatenessRecord
     };
     qint64 ns = 0;
     qint64 waitedNs = 0;
+    qint64 cpuNs = 0;     // the processor time the UI thread had used until then
     Kind kind = ProbeStart;
     qint32 reserved = 0;
 };
-static_assert(sizeof(LatenessRecord) == 24);
+static_assert(sizeof(LatenessRecord) == 32);

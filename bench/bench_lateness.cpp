@@ -36,7 +36,8 @@
 // Run it from a release build (RelWithDebInfo): the sanitizers slow the program several times.
 // --keep leaves the probe files, the program's output and a list of the stalls (stalls.tsv:
 // phase, from and to on the monotonic clock in ns, length in ms, the part not spent waiting for
-// a processor, ms into the phase) in place. --program measures another build of the program
+// a processor, the processor time used, ms into the phase, the window, input and timer events
+// within) in place. --program measures another build of the program
 // (built for the same server port), e.g. an earlier one to compare with.
 
 #include "bench/LatenessRecord.h"
@@ -51,6 +52,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -94,6 +96,7 @@ struct Recording
 {
     std::vector<qint64> fires;          // the probe timer's firings, in order
     std::vector<qint64> waited;         // the UI thread's wait for a processor until each
+    std::vector<qint64> cpu;            // the processor time the UI thread had used until each
     std::vector<qint64> shown;          // the main window's show events
     std::vector<qint64> ticks;          // the update timer's ticks
     qint64 firstPaintDone = 0;
@@ -126,6 +129,7 @@ private:
         case LatenessRecord::TimerFired:
             m_recording.fires.push_back(record.ns);
             m_recording.waited.push_back(record.waitedNs);
+            m_recording.cpu.push_back(record.cpuNs);
             break;
         case LatenessRecord::MainWindowShown:
             m_recording.shown.push_back(record.ns);
@@ -177,15 +181,50 @@ struct Phase
     {
         qint64 from = 0, to = 0;
         double ownMs = 0;
+        double cpuMs = 0; // of which the UI thread ran
     };
     std::vector<Stall> stalls;    // firings at least StallListedMs late
 };
 
+// What the probe noted of the events a stall may be made of (<probe file>.events).
+struct NotedEvent
+{
+    qint64 ns = 0;
+    QString what; // "Expose MainFormWindow"
+};
+
+std::vector<NotedEvent> ReadEvents(const QStringList &probeFiles)
+{
+    static const QHash<int, QString> names = {
+        {1, QStringLiteral("Timer")}, {2, QStringLiteral("MousePress")}, {3, QStringLiteral("MouseRelease")},
+        {6, QStringLiteral("KeyPress")}, {14, QStringLiteral("Resize")}, {17, QStringLiteral("Show")},
+        {77, QStringLiteral("UpdateRequest")}, {206, QStringLiteral("Expose")},
+    };
+    std::vector<NotedEvent> events;
+    for (const QString &probeFile : probeFiles) {
+        QFile file(probeFile + QStringLiteral(".events"));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() < 3)
+                continue;
+            const int type = fields[1].toInt();
+            const QString name = fields.size() > 3 && !fields[3].isEmpty() ? QString::fromUtf8(fields[3]) : QString::fromUtf8(fields[2]);
+            events.push_back({fields[0].toLongLong(), names.value(type, QString::number(type)) + QLatin1Char(' ') + name});
+        }
+    }
+    std::sort(events.begin(), events.end(), [](const NotedEvent &a, const NotedEvent &b) { return a.ns < b.ns; });
+    return events;
+}
+
 // Writes the stalls of the phases, one line each: the phase, the moment the loop was last
 // free and the moment it was free again (monotonic ns), its length in ms, the part of it not
-// spent waiting for a processor, and its offset from the start of its window in ms. For
-// matching with a profile recorded on the monotonic clock (perf record -k CLOCK_MONOTONIC).
-void WriteStalls(const QString &path, const std::vector<const Phase *> &phases)
+// spent waiting for a processor, the processor time the UI thread used in it (the rest of the
+// own part it was blocked), its offset from the start of its window in ms, and the noted
+// events that began within it. For matching with a profile recorded on the monotonic clock
+// (perf record -k CLOCK_MONOTONIC).
+void WriteStalls(const QString &path, const std::vector<const Phase *> &phases, const std::vector<NotedEvent> &events)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -194,13 +233,19 @@ void WriteStalls(const QString &path, const std::vector<const Phase *> &phases)
         for (const Phase::Stall &stall : phase->stalls) {
             const auto start = std::upper_bound(phase->starts.begin(), phase->starts.end(), stall.to);
             const qint64 windowStart = start == phase->starts.begin() ? stall.from : *(start - 1);
-            file.write(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
+            QStringList within;
+            for (const NotedEvent &event : events)
+                if (event.ns >= stall.from && event.ns <= stall.to)
+                    within << event.what;
+            file.write(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\n")
                            .arg(phase->name)
                            .arg(stall.from)
                            .arg(stall.to)
                            .arg(double(stall.to - stall.from) / Ms, 0, 'f', 1)
                            .arg(stall.ownMs, 0, 'f', 1)
+                           .arg(stall.cpuMs, 0, 'f', 1)
                            .arg(double(stall.to - windowStart) / Ms, 0, 'f', 0)
+                           .arg(within.join(QStringLiteral(", ")))
                            .toUtf8());
         }
 }
@@ -263,8 +308,9 @@ bool AddWindow(Phase &phase, const Recording &r, const std::vector<Request> &log
             phase.latenessMs.push_back(double(LateNs(r, i, start)) / Ms);
             phase.ownMs.push_back(double(OwnLateNs(r, i, start)) / Ms);
             if (LateNs(r, i, start) >= StallListedMs * Ms)
-                phase.stalls.push_back(
-                    Phase::Stall{std::max(r.fires[i - 1], start), r.fires[i], double(OwnLateNs(r, i, start)) / Ms});
+                phase.stalls.push_back(Phase::Stall{std::max(r.fires[i - 1], start), r.fires[i],
+                                                    double(OwnLateNs(r, i, start)) / Ms,
+                                                    double(r.cpu[i] - r.cpu[i - 1]) / Ms});
         }
     ++phase.windows;
     phase.spanNs += end - start;
@@ -333,6 +379,7 @@ QString &ProgramPath()
 void Start(ProgramRun &run, QProcessEnvironment env, const QString &logFile)
 {
     QFile::remove(run.probeFile);
+    QFile::remove(run.probeFile + QStringLiteral(".events"));
     const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
     env.insert(QStringLiteral("LD_PRELOAD"), preload.isEmpty() ? ProbeLibrary() : preload + QLatin1Char(':') + ProbeLibrary());
     env.insert(QStringLiteral("SKYVANE_LATENESS_LOG"), run.probeFile);
@@ -583,7 +630,8 @@ int main(int argc, char *argv[])
         passed = passed && Meets(*phase);
     }
     if (keep)
-        WriteStalls(file("stalls.tsv"), {&startUp, &modelRun, &radarStep, &firstStart, &others});
+        WriteStalls(file("stalls.tsv"), {&startUp, &modelRun, &radarStep, &firstStart, &others},
+                    ReadEvents({file("first-start.probe"), file("five-locations.probe")}));
     const bool paintOnTime = firstPaintMs >= 0 && firstPaintMs < FirstPaintTargetMs;
     std::printf("\nfirst start: first paint %.0f ms after the server table arrived (target < %.0f ms): %s; "
                 "%.0f ms after the process started\n",
