@@ -6,7 +6,8 @@
 // records the moment of every firing; the gaps between firings show how long the event loop
 // was held up. It also records a few moments the benchmark cuts its phases by: the main
 // window shown, the first paint of any window (its start, and its end once the paint and the
-// flush to the screen are done), and every tick of a 30-second timer (the update timer). Beside
+// flush to the screen are done), the end of the main window's first paint, and every tick of a
+// 30-second timer (the update timer). Beside
 // the file, in <file>.events, it notes as text the events that stalls are made of: windows
 // shown, exposed, resized and redrawn, input, and the program's timers.
 //
@@ -87,13 +88,22 @@ protected:
             }
             break;
         case QEvent::Paint:
-            if (!m_painted && object->isWidgetType()) {
+            if (!object->isWidgetType())
+                break;
+            if (!m_painted) {
                 m_painted = true;
                 record(LatenessRecord::FirstPaintBegun);
                 // Runs once the whole paint, and the flush of the window to the screen, are
                 // done.
                 QTimer::singleShot(0, this, [this] {
                     record(LatenessRecord::FirstPaintDone);
+                    flush();
+                });
+            }
+            if (!m_mainPainted && qstrcmp(static_cast<QWidget *>(object)->window()->metaObject()->className(), "MainForm") == 0) {
+                m_mainPainted = true;
+                QTimer::singleShot(0, this, [this] {
+                    record(LatenessRecord::MainWindowPainted);
                     flush();
                 });
             }
@@ -188,6 +198,7 @@ private:
     std::vector<LatenessRecord> m_records;
     qint64 m_flushedNs = 0;
     bool m_painted = false;
+    bool m_mainPainted = false;
 };
 
 void StartProbe()

@@ -17,6 +17,7 @@ struct LatenessRecord
         FirstPaintBegun = 3, // the first paint of any window began
         FirstPaintDone = 4,  // ... and it is on the screen
         UpdateTick = 5,      // a 30-second timer (the update timer) fired
+        MainWindowPainted = 6, // the main window's first paint is on the screen
     };
     qint64 ns = 0;
     qint64 waitedNs = 0;

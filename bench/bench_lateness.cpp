@@ -24,12 +24,14 @@
 //     radar thumbnail, so the 20th tick, at the radar period of 10 minutes, refreshes the
 //     frames of every location and the radar loop shown.
 //
-// A phase runs from its start (the main window shown, the update timer's tick) until the
-// program is quiet again, and at least one second: quiet is, after the last request of the
-// phase, the first firing from which the timer fires on time (under 3 ms late, not counting
+// A phase runs from its start until the program is quiet again, and at least one second. The
+// start-up's and the first start's phases start at the main window's show, so its first paint
+// is in them; the update ticks' at the update timer's tick. Quiet is, after the last request of
+// the phase, the first firing from which the timer fires on time (under 3 ms late, not counting
 // the waits for a processor that other processes cause) for 400 ms. The figures are over the
-// firings in that window; the phase "first start" runs from the main window's show of the first
-// start. Of a firing whose gap began before the phase, only the part after its start counts.
+// firings in that window. Of a firing whose gap began before the phase, only the part after its
+// start counts. The time from the main window's show to its first paint on the screen is
+// printed beside them.
 //
 //     bench_lateness [--keep] [--program path/to/skyvane]
 //
@@ -98,6 +100,7 @@ struct Recording
     std::vector<qint64> waited;         // the UI thread's wait for a processor until each
     std::vector<qint64> cpu;            // the processor time the UI thread had used until each
     std::vector<qint64> shown;          // the main window's show events
+    qint64 mainPainted = 0;             // its first paint on the screen
     std::vector<qint64> ticks;          // the update timer's ticks
     qint64 firstPaintDone = 0;
 };
@@ -136,6 +139,10 @@ private:
             break;
         case LatenessRecord::UpdateTick:
             m_recording.ticks.push_back(record.ns);
+            break;
+        case LatenessRecord::MainWindowPainted:
+            if (m_recording.mainPainted == 0)
+                m_recording.mainPainted = record.ns;
             break;
         case LatenessRecord::FirstPaintDone:
             if (m_recording.firstPaintDone == 0)
@@ -176,6 +183,7 @@ struct Phase
     qint64 spanNs = 0; // their length in all
     std::vector<double> latenessMs;
     std::vector<double> ownMs;    // the same, less the waits for a processor
+    std::vector<double> cpuMs;    // the processor time the UI thread used within each gap
     std::vector<qint64> starts;   // of its windows
     struct Stall
     {
@@ -307,6 +315,8 @@ bool AddWindow(Phase &phase, const Recording &r, const std::vector<Request> &log
         if (r.fires[i] > start && r.fires[i] <= end) {
             phase.latenessMs.push_back(double(LateNs(r, i, start)) / Ms);
             phase.ownMs.push_back(double(OwnLateNs(r, i, start)) / Ms);
+            // Of a gap that began before the phase the processor time cannot be told apart.
+            phase.cpuMs.push_back(r.fires[i - 1] < start ? 0.0 : double(r.cpu[i] - r.cpu[i - 1]) / Ms);
             if (LateNs(r, i, start) >= StallListedMs * Ms)
                 phase.stalls.push_back(Phase::Stall{std::max(r.fires[i - 1], start), r.fires[i],
                                                     double(OwnLateNs(r, i, start)) / Ms,
@@ -348,9 +358,10 @@ void PrintPhase(const Phase &phase)
     }
     const std::vector<double> &l = phase.latenessMs;
     const long over16 = long(std::count_if(l.begin(), l.end(), [](double v) { return v > 16.0; }));
-    std::printf("%-34s %3d %7.2f s %8zu %8.1f %8.1f %7ld  %8.1f %8.1f   %s\n", qPrintable(phase.name), phase.windows,
-                double(phase.spanNs) / 1e9, l.size(), MaxOf(l), Percentile(l, 99), over16, MaxOf(phase.ownMs),
-                Percentile(phase.ownMs, 99), !phase.targeted ? "(no target)" : Meets(phase) ? "pass" : "FAIL");
+    std::printf("%-34s %3d %7.2f s %8zu %8.1f %8.1f %7ld  %8.1f %8.1f %8.1f   %s\n", qPrintable(phase.name),
+                phase.windows, double(phase.spanNs) / 1e9, l.size(), MaxOf(l), Percentile(l, 99), over16,
+                MaxOf(phase.ownMs), Percentile(phase.ownMs, 99), MaxOf(phase.cpuMs),
+                !phase.targeted ? "(no target)" : Meets(phase) ? "pass" : "FAIL");
 }
 
 // ---- running the program ----
@@ -467,9 +478,12 @@ qint64 OffsetToBeforeRun()
 
 const char *Verdict(bool passed) { return passed ? "pass" : "FAIL"; }
 
-bool Started(const ProgramHome &home, const XvfbDisplay &x)
+// The start-up is through: the cache file is saved and the main window is on the screen. Told
+// from the probe, not from the X server, whose answers would add work to the very moment
+// measured.
+bool Started(const ProgramHome &home, ProgramRun &run)
 {
-    return LineCount(home.cacheFile()) == CacheLines && MainWindowShown(x);
+    return LineCount(home.cacheFile()) == CacheLines && run.probe.update().mainPainted != 0;
 }
 
 } // namespace
@@ -516,7 +530,7 @@ int main(int argc, char *argv[])
     {
         ProgramRun warm(file("warm-up.probe"));
         Start(warm, home.environment(x.display()), file("warm-up.log"));
-        const bool started = WaitUntil([&] { return Started(home, x); }, 120000, warm.process) && WaitQuiet(warm, server);
+        const bool started = WaitUntil([&] { return Started(home, warm); }, 120000, warm.process) && WaitQuiet(warm, server);
         StopProgram(warm.process);
         if (!started) {
             std::fprintf(stderr, "the warm-up start did not finish\n");
@@ -528,17 +542,19 @@ int main(int argc, char *argv[])
 
     // 2. A first start from an empty home.
     Phase firstStart(QStringLiteral("first start (from the window shown)"));
+    double firstShowToScreenMs = -1;
     double firstPaintMs = -1, firstPaintFromProcessMs = -1;
     {
         ProgramHome empty;
         server.clearLog();
         ProgramRun run(file("first-start.probe"));
         Start(run, empty.environment(x.display()), file("first-start.log"));
-        const bool opened = WaitUntil([&] { return ShownWizard(x).has_value(); }, 60000, run.process) && WaitQuiet(run, server);
+        const bool opened = WaitUntil([&] { return run.probe.update().mainPainted != 0; }, 60000, run.process)
+            && WaitQuiet(run, server) && ShownWizard(x).has_value();
         StopProgram(run.process);
         const Recording &r = run.probe.update();
         const std::vector<Request> log = ServerLog(server);
-        if (!opened || r.shown.empty() || r.firstPaintDone == 0) {
+        if (!opened || r.shown.empty() || r.firstPaintDone == 0 || r.mainPainted == 0) {
             std::fprintf(stderr, "the first start did not open the setup wizard\n");
             return 2;
         }
@@ -548,6 +564,7 @@ int main(int argc, char *argv[])
         if (table != log.end())
             firstPaintMs = double(r.firstPaintDone - table->ns) / Ms;
         firstPaintFromProcessMs = double(r.firstPaintDone - run.startedNs) / Ms;
+        firstShowToScreenMs = double(r.mainPainted - r.shown.front()) / Ms;
         AddWindow(firstStart, r, log, r.shown.front(), 0);
     }
     std::printf("first start done\n");
@@ -571,7 +588,7 @@ int main(int argc, char *argv[])
     env.insert(QStringLiteral("FAKETIME_CACHE_DURATION"), QStringLiteral("1"));
     ProgramRun run(file("five-locations.probe"));
     Start(run, env, file("five-locations.log"));
-    bool ran = WaitUntil([&] { return Started(home, x); }, 120000, run.process) && WaitQuiet(run, server);
+    bool ran = WaitUntil([&] { return Started(home, run); }, 120000, run.process) && WaitQuiet(run, server);
     std::printf("start with five locations done\n");
     std::fflush(stdout);
     // The moments the benchmark acted: a phase ends before the next one.
@@ -603,6 +620,7 @@ int main(int argc, char *argv[])
     };
 
     Phase startUp(QStringLiteral("start-up (from the window shown)"));
+    const double showToScreenMs = r.shown.empty() || r.mainPainted == 0 ? -1 : double(r.mainPainted - r.shown.front()) / Ms;
     if (!r.shown.empty())
         AddWindow(startUp, r, log, r.shown.front(), actions.empty() ? 0 : actions.front());
     Phase modelRun(QStringLiteral("update tick, new model run"));
@@ -621,9 +639,9 @@ int main(int argc, char *argv[])
     }
 
     std::printf("\nevent-loop lateness of a 1 ms timer (targets: max < %.0f ms, p99 < %.0f ms)\n", MaxTargetMs, P99TargetMs);
-    std::printf("%-34s %3s %9s %8s %8s %8s %7s  %17s\n", "", "", "", "", "", "", "", "less CPU waits:");
-    std::printf("%-34s %3s %9s %8s %8s %8s %7s  %8s %8s\n", "phase", "n", "window", "firings", "max ms", "p99 ms",
-                ">16 ms", "max ms", "p99 ms");
+    std::printf("%-34s %3s %9s %8s %8s %8s %7s  %17s %8s\n", "", "", "", "", "", "", "", "less CPU waits:", "UI CPU");
+    std::printf("%-34s %3s %9s %8s %8s %8s %7s  %8s %8s %8s\n", "phase", "n", "window", "firings", "max ms", "p99 ms",
+                ">16 ms", "max ms", "p99 ms", "max ms");
     bool passed = true;
     for (const Phase *phase : {&startUp, &modelRun, &radarStep, &firstStart, &others}) {
         PrintPhase(*phase);
@@ -636,6 +654,9 @@ int main(int argc, char *argv[])
     std::printf("\nfirst start: first paint %.0f ms after the server table arrived (target < %.0f ms): %s; "
                 "%.0f ms after the process started\n",
                 firstPaintMs, FirstPaintTargetMs, Verdict(paintOnTime), firstPaintFromProcessMs);
+    std::printf("main window from its show to its first paint on the screen: %.0f ms at the start-up, %.0f ms at the "
+                "first start\n",
+                showToScreenMs, firstShowToScreenMs);
     std::printf("update ticks: %zu of %d; the program %s\n", r.ticks.size(), RadarTick,
                 kept ? "kept running" : "ENDED early");
     if (keep)
