@@ -167,8 +167,20 @@ void HttpClient::startTransfer(Transfer &running)
     QNetworkRequest request{QUrl(m_url)};
     // An unencoded body keeps Content-Length comparable with the bytes received.
     request.setRawHeader("Accept-Encoding", "identity");
+    if (m_redirectAllowed)
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply *reply = m_network->get(request);
     running.reply = reply;
+    if (m_redirectAllowed) {
+        connect(reply, &QNetworkReply::redirected, reply, [reply, allowed = m_redirectAllowed](const QUrl &location) {
+            const QUrl to = reply->url().resolved(location);
+            const bool downgrade = reply->url().scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https");
+            if (!downgrade && IsAllowedUrl(to) && allowed(to))
+                emit reply->redirectAllowed();
+            else
+                reply->abort();
+        });
+    }
     Transfer *t = &running;
     running.deadline.setSingleShot(true);
     connect(&running.deadline, &QTimer::timeout, reply, &QNetworkReply::abort);

@@ -56,6 +56,10 @@ public:
     // starts (a busy client, no web address, no folder for the file).
     bool GetLater(const FileTarget &file, std::function<void(bool)> done);
 
+    // Which addresses a transfer may be redirected to; all when unset. A step down from https
+    // to http is refused either way.
+    void setRedirectCheck(std::function<bool(const QUrl &)> allowed) { m_redirectAllowed = std::move(allowed); }
+
     // The limit on one whole transfer, from the request to the last byte.
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     std::chrono::milliseconds transferTimeout() const { return m_timeout; }
@@ -80,4 +84,5 @@ private:
     QString m_url;
     int m_busy = 0;
     std::chrono::milliseconds m_timeout = DefaultTransferTimeout;
+    std::function<bool(const QUrl &)> m_redirectAllowed;
 };

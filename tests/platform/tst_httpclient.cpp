@@ -118,6 +118,8 @@ private:
             send(socket, head("200 OK", HttpClient::SizeLimit + 1) + QByteArray(10, 'x'), false);
         } else if (path == "/huge-stream") {
             send(socket, head("200 OK", -1) + QByteArray(HttpClient::SizeLimit + 1024, 'x'));
+        } else if (path == "/redirect-text") {
+            send(socket, "HTTP/1.1 302 Found\r\nLocation: /text\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         } else if (path == "/redirect-file") {
             send(socket, "HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\n"
                          "Content-Length: 0\r\nConnection: close\r\n\r\n");
@@ -287,6 +289,32 @@ private slots:
         client.setURL(server.url("/text"));
         QVERIFY(client.Get(text));
         QCOMPARE(text, QStringLiteral("héllo wörld"));
+    }
+
+    // A client told where redirects may lead follows them there and nowhere else.
+    void redirectsOnlyWhereAllowed_data()
+    {
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("allowed") << true;
+        QTest::newRow("refused") << false;
+    }
+    void redirectsOnlyWhereAllowed()
+    {
+        QFETCH(bool, allowed);
+        FakeServer server;
+        HttpClient client;
+        QList<QUrl> asked;
+        client.setRedirectCheck([&](const QUrl &to) {
+            asked << to;
+            return allowed;
+        });
+        client.setURL(server.url("/redirect-text"));
+        QString text = QStringLiteral("held");
+        QCOMPARE(client.Get(text), allowed);
+        QCOMPARE(text, allowed ? QStringLiteral("héllo wörld") : QStringLiteral("held"));
+        QCOMPARE(asked, QList<QUrl>{QUrl(server.url("/text"))});
+        QCOMPARE(server.requests, allowed ? 2 : 1);
+        QCOMPARE(client.Busy(), 0);
     }
 
     void sizeCapRefusesEarly()
