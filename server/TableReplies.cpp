@@ -68,7 +68,7 @@ const Message Messages[] = {
     {4, 120, "1",
      "<html><body bgcolor='#000000' topmargin='0' leftmargin='0'><table width='90' height='35' cellspacing='0' "
      "cellpadding='0'><tr><td width='32' align='center'><img src='{pictures}sun30.gif' width='30' height='30' "
-     "border='0'></td><td><font face='Tahoma' size='2' color='#FFFF00'>Skyvane</font></td></tr></table>"
+     "border='0'></td><td valign='middle'><font face='Tahoma' size='2' color='#FFFF00'>Skyvane</font></td></tr></table>"
      "</body></html>"},
 };
 
