@@ -1,6 +1,7 @@
 #include "core/RuntimeError.h"
 #include "core/SkyTables.h"
 #include "core/WeatherState.h"
+#include "tests/support/UserLocale.h"
 
 #include <QTest>
 
@@ -239,6 +240,14 @@ private slots:
         QFETCH(QString, degrees);
         QFETCH(QString, compass);
         QCOMPARE(GetWindDirection(degrees), compass);
+    }
+
+    // A reply's bearing reads the same in every locale: 348.76 is north, not 348.
+    void windDirectionOfTextInGermanLocale_data() { windDirectionOfText_data(); }
+    void windDirectionOfTextInGermanLocale()
+    {
+        USE_GERMAN_LOCALE(german);
+        windDirectionOfText();
     }
 
     void windDirectionOfNonNumberFails()

@@ -11,6 +11,7 @@
 #include "products/ForecastConditions.h"
 #include "products/MapPointForecast.h"
 #include "tests/support/CannedHttpServer.h"
+#include "tests/support/UserLocale.h"
 
 #include <QTest>
 
@@ -243,6 +244,16 @@ private slots:
         MapPointForecast(ForecastMap(), 50, 30, &FakeProjection, banner);
         QCOMPARE(m_server.requests().size(), 1);
         QCOMPARE(banner.Text(), Before);
+    }
+
+    // The point's degrees go out with a point, whatever the user's locale.
+    void pointQueryInGermanLocale()
+    {
+        USE_GERMAN_LOCALE(german);
+        State().Hosts.ForecastServer = QStringLiteral("http://forecast.example/skyvane/data/");
+        QCOMPARE(MapPointQuery(40.77, -74.03, QDateTime(QDate(2025, 7, 5), QTime(15, 0), Qt::UTC)),
+                 QStringLiteral("http://forecast.example/skyvane/data/forecast.asp?lat=40.77&long=-74.03"
+                                "&st=7%2F5%2F2025+3%3A00%3A00+PM&et=7%2F5%2F2025+3%3A00%3A00+PM&t=xml"));
     }
 
     void replyValues_data()
