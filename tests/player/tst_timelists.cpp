@@ -14,7 +14,7 @@ QDateTime Utc(int y, int mo, int d, int h = 0, int mi = 0)
 }
 
 // A location in Chicago on Tuesday, 15 July 2025, 2:37 PM CDT. Its hourly slot k is 8:00 AM
-// local + k hours, the current observation is from 2:05 PM, its planner runs from "Tue" to
+// local (1:00 PM UTC) + k hours, the current observation is from 2:05 PM, its planner runs from "Tue" to
 // "Thu", and the route model ran at 6:00 GMT (1:00 AM CDT).
 void Chicago()
 {
@@ -26,8 +26,10 @@ void Chicago()
     LocationProfile &p = s.LocationProfiles[1];
     p[Profile::TimeZone] = QStringLiteral("-6");
     p[Profile::Dst] = QStringLiteral("1");
-    for (int k = 0; k < HourlySlots; ++k)
+    for (int k = 0; k < HourlySlots; ++k) {
         s.HourlyForecasts[1][k].Lt = DateText(Utc(2025, 7, 15, 8).addSecs(3600LL * k));
+        s.HourlyForecasts[1][k].Ut = DateText(Utc(2025, 7, 15, 13).addSecs(3600LL * k));
+    }
     s.CurrentObservations[1].Lt = QStringLiteral("7/15/2025 2:05:00 PM");
     s.PlannerPeriods[1][0].Name = QStringLiteral("Tue");
     s.PlannerPeriods[1][4].Name = QStringLiteral("Thu");
