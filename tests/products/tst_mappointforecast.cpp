@@ -221,8 +221,9 @@ private slots:
         QVERIFY(first.Text().contains(QStringLiteral("Joliet, IL")));
     }
 
-    // A reply that fails or cannot be read shows no empty forecast.
-    void badRepliesKeepTheBanner_data()
+    // A reply that fails or cannot be read shows the point's panel without values, and "VAR"
+    // for the wind, instead of leaving the weather of the place shown before.
+    void badRepliesShowAnEmptyPanel_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
@@ -234,16 +235,17 @@ private slots:
         QTest::newRow("empty wind direction") << 200 << WithElement("Wd", "<Wd></Wd>");
         QTest::newRow("wind direction no number") << 200 << WithElement("Wd", "<Wd>gusty</Wd>");
     }
-    void badRepliesKeepTheBanner()
+    void badRepliesShowAnEmptyPanel()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         m_server.setReply(status, body);
         HtmlView banner;
-        banner.SetText(Before);
+        banner.SetText(ForecastConditionsHTML("Hoboken, NJ", "7/15/2025 2:00:00 PM EDT", IconPath("ssunny.gif"), "sunny",
+                                              "91", "70", "97", "50", "  W", "4"));
         MapPointForecast(ForecastMap(), 50, 30, &FakeProjection, banner);
         QCOMPARE(m_server.requests().size(), 1);
-        QCOMPARE(banner.Text(), Before);
+        QCOMPARE(banner.Text(), ForecastConditionsHTML("", " CDT", "", "", "", "", "", "", "VAR", ""));
     }
 
     // The point's degrees go out with a point, whatever the user's locale.
