@@ -71,7 +71,7 @@ void WritePeriodLabels(const PeriodGrid &grid, int lastLocation)
     CheckIndex(startHour, HourlySlots, "HourlyForecastTable");
 
     const QDateTime first = ParseDateText(hours[static_cast<size_t>(startHour)].Lt);
-    const auto days = PeriodDays(grid, first.isValid() ? first : QDateTime());
+    const auto days = PeriodDays(grid, first); // used only when `first` reads
     for (int p = 0; p < PlannerPeriodCount; ++p) {
         const int lastSlot = grid.FirstLabelSlot + 12 * p + 11;
         CheckIndex(lastSlot, HourlySlots, "HourlyForecastTable");
