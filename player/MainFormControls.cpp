@@ -148,12 +148,12 @@ void MainForm::CreateControls()
     Sponsor0 = Html(this, "Sponsor0", 188, 504, 468, 60);
     Sponsor0->AllowServerPictures();
     // Two lines beside the banner: a product's name and its time ("60-Hour Precipitation",
-    // "Wednesday 12:00 PM CDT") each fit a line, together they would not.
-    ProductTitle = Place(new QLabel(this), "ProductTitle", 662, 503, 136, 27);
+    // "Wednesday 12:00 PM AKDT") each fit a line, together they would not.
+    ProductTitle = Place(new QLabel(this), "ProductTitle", 660, 503, 138, 27);
     ProductTitle->setTextFormat(Qt::PlainText);
     ProductTitle->setWordWrap(true);
     ProductTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    ProductTitle->setContentsMargins(2, 0, 2, 0);
+    ProductTitle->setContentsMargins(1, 0, 1, 0);
     ProductTitle->setAutoFillBackground(true);
     ProductTitle->setBackgroundRole(QPalette::Base);
     ProductTitle->setForegroundRole(QPalette::Text);
@@ -169,7 +169,8 @@ void MainForm::CreateControls()
     // Left column.
     CurrentConditionsCity = Caption(this, "CurrentConditionsCity", QString(), 12, 55, 150);
     WeatherConditionsBanner = Html(this, "WeatherConditionsBanner", 12, 70, 150, 144);
-    TimeValue = TextBox(this, "TimeValue", QString(), 12, 215, 150, 18);
+    // Wider than the column, on its centre: "Local Time: 12:59:59 PM AKDT" needs it.
+    TimeValue = TextBox(this, "TimeValue", QString(), 6, 215, 162, 18);
     TimeValue->setAlignment(Qt::AlignCenter);
     Thumbnail = Place(new ImageView(this), "Thumbnail", 12, 237, 150, 150);
     Thumbnail->SetAutoZoom(true);
