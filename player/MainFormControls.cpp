@@ -146,6 +146,7 @@ void MainForm::CreateControls()
     ProgressBar->SetBarColour(StoppedBarColour);
     ProgressBar->SetBackColour(Qt::black);
     Sponsor0 = Html(this, "Sponsor0", 188, 504, 468, 60);
+    Sponsor0->AllowServerPictures();
     // Two lines beside the banner: a product's name and its time ("60-Hour Precipitation",
     // "Wednesday 12:00 PM AKDT") each fit a line, together they would not.
     ProductTitle = Place(new QLabel(this), "ProductTitle", 660, 503, 138, 27);
@@ -178,6 +179,7 @@ void MainForm::CreateControls()
     NexradLabel = TextBox(this, "NexradLabel", QStringLiteral("Local NEXRAD Radar"), 12, 387, 150, 18);
     NexradLabel->setAlignment(Qt::AlignCenter);
     Sponsor1 = Html(this, "Sponsor1", 12, 408, 150, 150);
+    Sponsor1->AllowServerPictures();
     Sponsor2 = Html(this, "Sponsor2", 49, 566, 702, 20);
 
     // Above everything: the line along the rounded outline (0, -2)-(800, 590).
