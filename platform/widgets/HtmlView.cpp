@@ -3,6 +3,7 @@
 #include "platform/HttpClient.h"
 #include "platform/widgets/PageSound.h"
 #include "platform/widgets/ScrollMarquee.h"
+#include "platform/widgets/ServerPictures.h"
 #include "platform/LaidOutFiles.h"
 #include "platform/PictureBounds.h"
 
@@ -94,8 +95,9 @@ HtmlView::HtmlView(QWidget *parent) : QTextBrowser(parent)
 void HtmlView::ShowPage(const QString &html, const QString &filePath, const QString &url)
 {
     // The page shown already is not parsed and laid out again: it is shown from its top, as a
-    // page given anew would be.
-    const bool shownAlready = m_shown && html == m_text && filePath == m_filePath && url == m_url;
+    // page given anew would be. A page with server pictures is read again, so that a picture
+    // that failed is asked for again.
+    const bool shownAlready = m_shown && !m_serverPictures && html == m_text && filePath == m_filePath && url == m_url;
     m_text = html;
     m_filePath = filePath;
     m_url = url;
@@ -107,6 +109,8 @@ void HtmlView::ShowPage(const QString &html, const QString &filePath, const QStr
         // is fetched.
         setSearchPaths(filePath.isEmpty() ? QStringList{} : QStringList{QFileInfo(filePath).absolutePath()});
         document()->setBaseUrl(url.isEmpty() ? QUrl() : QUrl(url));
+        if (m_serverPictures)
+            document()->clear(); // the server pictures given to the last page go with it
         // The page and its body margins in one edit, so that the document is laid out once
         // and not a second time for the margins.
         QTextCursor edit(document());
@@ -204,6 +208,9 @@ QVariant HtmlView::loadResource(int type, const QUrl &name)
         blank.fill(Qt::transparent);
         return blank;
     };
+    if (m_serverPictures && type == QTextDocument::ImageResource)
+        if (const std::optional<QImage> picture = ServerPictures::Instance().Picture(name, this))
+            return *picture;
     const QString pageFolder = m_filePath.isEmpty() ? QString() : QFileInfo(m_filePath).absolutePath();
     const std::optional<QByteArray> content = ReadLaidOutFile(name, pageFolder);
     if (!content)
