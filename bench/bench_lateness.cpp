@@ -30,8 +30,8 @@
 // the phase, the first firing from which the timer fires on time (under 3 ms late, not counting
 // the waits for a processor that other processes cause) for 400 ms. The figures are over the
 // firings in that window. Of a firing whose gap began before the phase, only the part after its
-// start counts. The time from the main window's show to its first paint on the screen is
-// printed beside them.
+// start counts. The time from the main window's show to its first paint on the screen, and
+// the two phases from that paint on, are printed beside them.
 //
 //     bench_lateness [--keep] [--program path/to/skyvane]
 //
@@ -543,6 +543,7 @@ int main(int argc, char *argv[])
     // 2. A first start from an empty home.
     Phase firstStart(QStringLiteral("first start (from the window shown)"));
     double firstShowToScreenMs = -1;
+    Phase firstStartOnScreen(QStringLiteral("  the same, from its first paint"), false);
     double firstPaintMs = -1, firstPaintFromProcessMs = -1;
     {
         ProgramHome empty;
@@ -566,6 +567,7 @@ int main(int argc, char *argv[])
         firstPaintFromProcessMs = double(r.firstPaintDone - run.startedNs) / Ms;
         firstShowToScreenMs = double(r.mainPainted - r.shown.front()) / Ms;
         AddWindow(firstStart, r, log, r.shown.front(), 0);
+        AddWindow(firstStartOnScreen, r, log, r.mainPainted, 0);
     }
     std::printf("first start done\n");
     std::fflush(stdout);
@@ -623,6 +625,10 @@ int main(int argc, char *argv[])
     const double showToScreenMs = r.shown.empty() || r.mainPainted == 0 ? -1 : double(r.mainPainted - r.shown.front()) / Ms;
     if (!r.shown.empty())
         AddWindow(startUp, r, log, r.shown.front(), actions.empty() ? 0 : actions.front());
+    // Beside them, without the first paint: from the main window's first paint on the screen.
+    Phase startUpOnScreen(QStringLiteral("  the same, from its first paint"), false);
+    if (r.mainPainted != 0)
+        AddWindow(startUpOnScreen, r, log, r.mainPainted, actions.empty() ? 0 : actions.front());
     Phase modelRun(QStringLiteral("update tick, new model run"));
     Phase radarStep(QStringLiteral("update tick, radar step"));
     Phase others(QStringLiteral("other update ticks"), false);
@@ -643,7 +649,7 @@ int main(int argc, char *argv[])
     std::printf("%-34s %3s %9s %8s %8s %8s %7s  %8s %8s %8s\n", "phase", "n", "window", "firings", "max ms", "p99 ms",
                 ">16 ms", "max ms", "p99 ms", "max ms");
     bool passed = true;
-    for (const Phase *phase : {&startUp, &modelRun, &radarStep, &firstStart, &others}) {
+    for (const Phase *phase : {&startUp, &startUpOnScreen, &modelRun, &radarStep, &firstStart, &firstStartOnScreen, &others}) {
         PrintPhase(*phase);
         passed = passed && Meets(*phase);
     }
