@@ -122,7 +122,7 @@ void MainFormServices::AttachWindowStyles()
 }
 
 void MainFormServices::LoadAllSettings() { ::LoadAllSettings(); }
-void MainFormServices::SaveAllSettings() { ::SaveAllSettings(); }
+void MainFormServices::SaveAllSettings() { SaveAllSettingsTellingFailure(); }
 void MainFormServices::SendUserProfile() { ::SendUserProfile(); }
 void MainFormServices::AddLocation(int Slot) { ::AddLocation(Slot); }
 void MainFormServices::EditLocation(int Index) { ::EditLocation(Index); }
