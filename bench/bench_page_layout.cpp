@@ -81,6 +81,12 @@ std::vector<Page> Pages()
         {QStringLiteral("weekly planner"), Fixture("planners/weekly.htm")},
         {QStringLiteral("conditions panel"), Fixture("panels/current.htm")},
         {QStringLiteral("historical page"), Fixture("historical/page.htm")},
+        // A scroll page carries its bulletin in a parameter, whatever its length (not a message).
+        {QStringLiteral("scroll of a 1 MiB bulletin"),
+         QStringLiteral("<html><body bgcolor=\"#FF0000\"><center><table border=\"0\" width=\"100%\"><tr><td><applet "
+                        "code=\"HorizontalPro.class\" width=\"1192\" height=\"35\"><param name=\"text\" value=\"")
+             + QStringLiteral("TORNADO WARNING FOR COOK COUNTY. ").repeated(32768)
+             + QStringLiteral("\"></applet></td></tr></table></center></body></html>")},
         Grown("nested tables", body, QStringLiteral("<table><tr><td>")),
         Grown("nested bordered tables", body, QStringLiteral("<table border=1 cellpadding=3><tr><td>")),
         Grown("nested lists", body, QStringLiteral("<ul><li>")),
@@ -201,6 +207,7 @@ int main(int argc, char *argv[])
                     worst.cpu, worstSize, ok ? "" : "  MISSES THE TARGET");
         std::fflush(stdout);
     }
-    std::printf("target: every page under %lld bytes within %.0f ms\n", static_cast<long long>(Cap), TargetMs);
+    std::printf("target: every page within %.0f ms (hostile ones grown to the bounds under %lld bytes)\n", TargetMs,
+                static_cast<long long>(Cap));
     return met ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 namespace {
 
 // The layout's cost of each part of a page (bench/bench_page_layout measures them).
+constexpr double PerMarkupCharacter = 1.0 / 64; // reading tags and attribute values (a scroll's text)
 constexpr double PerCharacter = 0.25;         // reading and shaping the text
 constexpr double PerOtherScript = 5;          // on top: a letter beyond Latin, a mark, a symbol
 constexpr double PerScriptChange = 20;        // a change of script (or a character beyond the BMP):
@@ -131,7 +132,7 @@ public:
 
     PageShape run()
     {
-        m_shape.Work = m_text.size() * PerCharacter;
+        m_shape.Work = m_text.size() * PerMarkupCharacter;
         while (m_pos < m_text.size()) {
             const QChar c = m_text[m_pos++];
             if (c == QLatin1Char('<'))
@@ -203,17 +204,27 @@ private:
     }
 
     // A tag name or attribute word: quoted in double or single quotes, or up to a space, '>',
-    // "/>", '<' or '='; entities are read in all but single quotes.
-    QString readWord()
+    // "/>", '<' or '='; entities are read in all but single quotes. Unless `keep`, the word is
+    // only passed over (a scroll's text can be a megabyte long).
+    QString readWord(bool keep = true)
     {
         QString word;
+        const auto take = [&](QChar c) {
+            if (c == QLatin1Char('&')) {
+                const QString entity = readEntity();
+                if (keep)
+                    word += entity;
+            } else if (keep) {
+                word.append(c);
+            }
+        };
         if (has(QLatin1Char('"'))) {
             ++m_pos;
             while (m_pos < m_text.size()) {
                 const QChar c = m_text[m_pos++];
                 if (c == QLatin1Char('"'))
                     break;
-                word += c == QLatin1Char('&') ? readEntity() : QString(c);
+                take(c);
             }
         } else if (has(QLatin1Char('\''))) {
             ++m_pos;
@@ -221,7 +232,8 @@ private:
                 const QChar c = m_text[m_pos++];
                 if (c == QLatin1Char('\'') && m_pos >= 2 && m_text[m_pos - 2] != QLatin1Char('\\'))
                     break;
-                word += c;
+                if (keep)
+                    word.append(c);
             }
         } else {
             while (m_pos < m_text.size()) {
@@ -231,13 +243,14 @@ private:
                     --m_pos;
                     break;
                 }
-                word += c == QLatin1Char('&') ? readEntity() : QString(c);
+                take(c);
             }
         }
         return word;
     }
 
-    // Name and value pairs, up to '>' or '/'.
+    // The attributes the scan needs (spans and style), as name and value pairs, up to '>' or
+    // '/'; the others are passed over.
     QStringList readAttributes()
     {
         QStringList pairs;
@@ -248,14 +261,16 @@ private:
             const QString name = readWord().toLower();
             if (name.isEmpty())
                 break;
+            const bool needed = name == QLatin1String("colspan") || name == QLatin1String("rowspan")
+                || name == QLatin1String("style");
             QString value = QStringLiteral("1");
             skipSpace();
             if (has(QLatin1Char('='))) {
                 ++m_pos;
                 skipSpace();
-                value = readWord();
+                value = readWord(needed);
             }
-            if (!value.isEmpty())
+            if (needed && !value.isEmpty())
                 pairs << name << value;
         }
         return pairs;
@@ -513,6 +528,7 @@ private:
 
     void readText(QStringView characters)
     {
+        m_shape.Work += characters.size() * (PerCharacter - PerMarkupCharacter);
         for (const QChar c : characters) {
             if (StartsLine(c) || (c == QLatin1Char('\r') && !has(QLatin1Char('\n')))) {
                 m_shape.Work += PerLine;

@@ -100,6 +100,10 @@ private slots:
             << true;
         QTest::newRow("long letter, many lines")
             << Page(repeated("A line of a long newsletter, written with CR LF line ends.<br>\r\n", 600)) << true;
+        QTest::newRow("scroll of a megabyte-long bulletin")
+            << "<html><body><center><table><tr><td><applet code='HorizontalPro.class'><param name='text' value='"
+                   + repeated("TORNADO WARNING FOR COOK COUNTY. ", 32000) + "'></applet></td></tr></table></center></body></html>"
+            << true;
         QTest::newRow("tables three deep") << Page(repeated("<table border=1><tr><td>", 3) + "x") << true;
 
         QTest::newRow("22 bordered tables deep (the start-up hang)")
