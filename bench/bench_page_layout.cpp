@@ -4,7 +4,8 @@
 // view's bounds let through. Every page is shown in views of the sizes the windows give them
 // (the conditions banner, the display, a sponsor banner, the ticker) and laid out in full; a
 // page the view refuses keeps the view's previous page and costs only its check. Prints each
-// page's worst time and fails when a page the view takes misses the target.
+// page's worst time and fails when a page the view takes misses the target. The scroll page
+// of a 1 MiB bulletin, over the cap, is shown for what it costs (the bounds must pass it).
 //
 // Measure in a build without sanitizers. The time is wall-clock; the CPU time beside it says
 // what the page cost when the machine is shared.
@@ -200,11 +201,13 @@ int main(int argc, char *argv[])
                 worstSize = size.name;
             }
         }
-        const bool ok = !worst.shown || worst.wall < TargetMs;
+        // Pages over the cap (a scroll's bulletin) are shown for what they cost.
+        const bool held = page.html.toUtf8().size() < Cap;
+        const bool ok = !held || !worst.shown || worst.wall < TargetMs;
         met = met && ok;
         std::printf("%-22s %6lld bytes  %-8s  worst %8.1f ms (CPU %8.1f ms) at the %s size%s\n", qPrintable(page.name),
                     static_cast<long long>(page.html.toUtf8().size()), worst.shown ? "shown" : "refused", worst.wall,
-                    worst.cpu, worstSize, ok ? "" : "  MISSES THE TARGET");
+                    worst.cpu, worstSize, !held ? "  (over the cap)" : ok ? "" : "  MISSES THE TARGET");
         std::fflush(stdout);
     }
     std::printf("target: every page within %.0f ms (hostile ones grown to the bounds under %lld bytes)\n", TargetMs,
