@@ -8,7 +8,8 @@
 
 namespace {
 
-// The layout's cost of each part of a page (bench/bench_page_layout measures them).
+// The layout's cost of each part of a page, in microseconds (bench/bench_page_layout lays out
+// the largest page of each kind that passes).
 constexpr double PerMarkupCharacter = 1.0 / 64; // reading tags and attribute values (a scroll's text)
 constexpr double PerCharacter = 0.25;         // reading and shaping the text
 constexpr double PerOtherScript = 5;          // on top: a letter beyond Latin, a mark, a symbol
@@ -110,7 +111,7 @@ struct OpenElement
 {
     QString name;
     Kind kind;
-    int table = -1; // a table's, a row's or a section's own table (index into Scan::tables)
+    int table = -1; // the table a table, section, caption, row or cell is part of (in m_tables)
     double items = 0; // a list's items
 };
 
@@ -166,23 +167,25 @@ private:
             ++m_pos;
     }
 
-    // An entity after '&': its character(s), or "&" when it is none (the text goes on after it).
+    // A numeric entity after '&' (ended by ';' or the page's end, within nine characters and
+    // no space): its character. Otherwise "&", and the text goes on after it; a named entity
+    // is read so too, as letters (it never makes a tag name or a line break).
     QString readEntity()
     {
         const qsizetype start = m_pos;
         qsizetype length = 0;
-        bool ended = false;
+        bool failed = false;
         while (m_pos < m_text.size()) {
             const QChar c = m_text[m_pos++];
-            if (c.isSpace() || m_pos - start > 9)
-                break;
-            if (c == QLatin1Char(';')) {
-                ended = true;
+            if (c.isSpace() || m_pos - start > 9) {
+                failed = true;
                 break;
             }
+            if (c == QLatin1Char(';'))
+                break;
             ++length;
         }
-        if (ended && length > 0) {
+        if (!failed && length > 0) {
             QStringView entity = m_text.mid(start, length);
             if (entity.size() > 1 && entity[0] == QLatin1Char('#')) {
                 entity = entity.mid(1);
@@ -193,11 +196,11 @@ private:
                 }
                 bool ok = false;
                 const uint code = entity.toUInt(&ok, base);
+                if (ok && QChar::requiresSurrogates(code))
+                    return QString(QChar(QChar::highSurrogate(code))) + QChar(QChar::lowSurrogate(code));
                 if (ok)
-                    return code <= 0xFFFF ? QString(QChar(char16_t(code))) : QStringLiteral("\uFFFD");
+                    return QString(QChar(char16_t(code)));
             }
-            // A named entity: never a letter of a tag name, never a line break.
-            return QStringLiteral("\uFFFD");
         }
         m_pos = start;
         return QStringLiteral("&");

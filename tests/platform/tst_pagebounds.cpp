@@ -62,6 +62,7 @@ private slots:
         QTest::newRow("quoted >") << "<td title='>'>x<td title=\">\">y" << 3 << 1 << 2.0;
         QTest::newRow("quoted /> does not close") << "<div a=\"x/>\"><div>" << 2 << 0 << 0.0;
         QTest::newRow("names in quotes and entities") << "<\"table\"><t&#97;ble><TABLE>" << 3 << 3 << 0.0;
+        QTest::newRow("a name that is no entity hides no tag") << "&a<table>;x" << 1 << 1 << 0.0;
         QTest::newRow("spaces after <") << "< table>< tr>< td>x< /table><b>" << 3 << 1 << 1.0;
         QTest::newRow("a tag runs to its >") << "<table<tr><td>" << 4 << 2 << 1.0;
         QTest::newRow("a nameless tag") << "< ><=x>text" << 0 << 0 << 0.0;
