@@ -5,6 +5,7 @@
 #include "platform/widgets/ScrollMarquee.h"
 #include "platform/widgets/ServerPictures.h"
 #include "platform/LaidOutFiles.h"
+#include "platform/PageBounds.h"
 #include "platform/PictureBounds.h"
 
 #include <QDesktopServices>
@@ -76,8 +77,12 @@ HtmlView::HtmlView(QWidget *parent) : QTextBrowser(parent)
     m_sound = new PageSound(this);
 }
 
-void HtmlView::ShowPage(const QString &html, const QString &filePath, const QString &url)
+bool HtmlView::ShowPage(const QString &html, const QString &filePath, const QString &url)
 {
+    // A page whose layout would hold the program (deep nesting, too many cells) is refused
+    // before it reaches the layout.
+    if (!PageWithinBounds(html))
+        return false;
     m_text = html;
     m_filePath = filePath;
     m_url = url;
@@ -92,11 +97,12 @@ void HtmlView::ShowPage(const QString &html, const QString &filePath, const QStr
     ApplyScrollBars(PageWithoutScrollBars(html));
     m_marquee->ShowPage(html);
     m_sound->ShowPage(html);
+    return true;
 }
 
-void HtmlView::SetText(const QString &html)
+bool HtmlView::SetText(const QString &html)
 {
-    ShowPage(html, QString(), QString());
+    return ShowPage(html, QString(), QString());
 }
 
 bool HtmlView::OpenFile(const QString &path)
@@ -108,8 +114,7 @@ bool HtmlView::OpenFile(const QString &path)
     // A page names its own charset in a meta tag when it is not UTF-8.
     QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
     const QString html = decoder.isValid() ? QString(decoder(bytes)) : QString::fromUtf8(bytes);
-    ShowPage(html, QFileInfo(path).absoluteFilePath(), QString());
-    return true;
+    return ShowPage(html, QFileInfo(path).absoluteFilePath(), QString());
 }
 
 bool HtmlView::OpenUrl(const QString &address)
@@ -122,8 +127,7 @@ bool HtmlView::OpenUrl(const QString &address)
     QString html;
     if (!m_http->Get(html))
         return false;
-    ShowPage(html, QString(), address);
-    return true;
+    return ShowPage(html, QString(), address);
 }
 
 void HtmlView::ApplyScrollBars(bool hidden)
