@@ -120,12 +120,19 @@ bool HttpClient::Get(const FileTarget &file)
     return ok && WriteFileAtomically(file.Path, body) == QFileDevice::NoError;
 }
 
+void HttpClient::Abort()
+{
+    if (m_reply)
+        m_reply->abort();
+}
+
 bool HttpClient::transfer(QIODevice &sink, QByteArray *charset)
 {
     QNetworkRequest request{QUrl(m_url)};
     // An unencoded body keeps Content-Length comparable with the bytes received.
     request.setRawHeader("Accept-Encoding", "identity");
     QPointer<QNetworkReply> reply = m_network->get(request);
+    m_reply = reply;
 
     qint64 received = 0;
     bool refused = false;     // over the size cap, or the sink could not take the bytes

@@ -10,6 +10,7 @@
 // body goes to a temporary file beside it, renamed over the target only when complete).
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <chrono>
@@ -50,6 +51,10 @@ public:
     bool Get(QString &text);
     bool Get(const FileTarget &file);
 
+    // Ends the running transfer at once, as a failure: its Get returns false with the target
+    // untouched. Nothing happens while the client is idle.
+    void Abort();
+
     // The limit on one whole transfer, from the request to the last byte.
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     std::chrono::milliseconds transferTimeout() const { return m_timeout; }
@@ -64,6 +69,7 @@ private:
     bool transfer(QIODevice &sink, QByteArray *charset);
 
     QNetworkAccessManager *m_network;
+    QPointer<QNetworkReply> m_reply;   // the running transfer's reply
     QString m_url;
     int m_busy = 0;
     std::chrono::milliseconds m_timeout = DefaultTransferTimeout;
