@@ -11,7 +11,8 @@ void EndNWSScroll(MainLoopServices &services)
     alerts.NWSScrollActive = 0;
     alerts.NWSScrollElapsed = 0;
     alerts.NWSScrollDuration = 0;
-    if (!TickerOptionShown())
+    // A personal scroll still counting keeps the strip up.
+    if (!TickerOptionShown() && alerts.PersonalScrollActive == 0)
         services.HideTicker();
     for (const AlertKind kind : NWSAlertKinds)
         SetKindButtonByText(services, kind);
@@ -24,7 +25,8 @@ void EndPersonalScroll(MainLoopServices &services)
     alerts.PersonalScrollActive = 0;
     alerts.PersonalScrollElapsed = 0;
     alerts.PersonalScrollDuration = 0;
-    if (!TickerOptionShown())
+    // So does a warning still scrolling.
+    if (!TickerOptionShown() && alerts.NWSScrollActive == 0)
         services.HideTicker();
     SetKindButton(services, AlertKind::Personal, QStringLiteral("True"), ButtonPicture::On);
 }

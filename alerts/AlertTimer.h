@@ -9,10 +9,11 @@ class MainLoopServices;
 // One tick of TickSeconds; NWSPeriodSeconds is the NWS period the options give.
 void AlertTimerTick(MainLoopServices &services, int TickSeconds, int NWSPeriodSeconds);
 
-// The NWS scroll's end: the strip hidden when the ShowTicker box is unchecked, each kind's
-// button on or disabled by its alert text, and the alert's sponsor message.
+// The NWS scroll's end: the strip hidden when the ShowTicker box is unchecked and no personal
+// scroll runs, each kind's button on or disabled by its alert text, and the alert's sponsor
+// message.
 void EndNWSScroll(MainLoopServices &services);
 
-// The personal scroll's end: the strip hidden when the ShowTicker box is unchecked and the
-// personal button on.
+// The personal scroll's end: the strip hidden when the ShowTicker box is unchecked and no NWS
+// scroll runs, and the personal button on.
 void EndPersonalScroll(MainLoopServices &services);

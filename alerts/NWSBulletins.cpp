@@ -112,17 +112,20 @@ int BulletinLocation(const QString &pc)
 
 QString WatchExpiry(const QString &ET)
 {
+    if (!ParseDateText(ET).isValid())
+        return QString();
     int tzState = 0;
-    const QDateTime local = DateValue(GMTtoLT(tzState, ET));
-    return QLocale::c().toString(local, QStringLiteral("h:mm AP dddd"));
+    const QDateTime local = ParseDateText(GMTtoLT(tzState, ET));
+    return local.isValid() ? QLocale::c().toString(local, QStringLiteral("h:mm AP dddd")) : QString();
 }
 
 QString WatchText(AlertKind kind, const LocationProfile &profile, const QString &ET)
 {
     const QString watch = QLatin1String(WatchName(kind));
+    const QString expiry = WatchExpiry(ET);
     return QStringLiteral("THE NATIONAL WEATHER SERVICE HAS ISSUED A ") + watch + QStringLiteral(" WHICH INCLUDES ")
         + profile[Profile::County].toUpper() + QStringLiteral(" COUNTY, ") + profile[Profile::StateLong].toUpper()
-        + QStringLiteral(", EFFECTIVE UNTIL ") + WatchExpiry(ET) + QStringLiteral(". A ") + watch
+        + (expiry.isEmpty() ? QString() : QStringLiteral(", EFFECTIVE UNTIL ") + expiry) + QStringLiteral(". A ") + watch
         + QStringLiteral(" MEANS THAT CONDITIONS ARE FAVORABLE FOR THE DEVELOPMENT OF ") + QLatin1String(WatchDanger(kind))
         + QStringLiteral(" IN AND CLOSE TO THE WATCH AREA. PLEASE STAY TUNED FOR FURTHER DEVELOPMENTS.     ");
 }

@@ -45,10 +45,10 @@ QList<Bulletin> ReadBulletins(const XmlDocument &reply);
 // The first slot from 0 to LocationIndexMax whose zip code is `pc`, -1 when none.
 int BulletinLocation(const QString &pc);
 
-// The expiry of a watch: ET (GMT) in the PC's local time, "5:07 PM Tuesday". A text that is
-// no date is a run-time error (RuntimeError).
+// The expiry of a watch: ET (GMT) in the PC's local time, "5:07 PM Tuesday"; "" when ET is
+// empty or no date, so that one unreadable watch does not end the whole check.
 QString WatchExpiry(const QString &ET);
 
 // The built text of a tornado, thunderstorm or flood watch for the location, ending in five
-// blanks.
+// blanks. A watch whose expiry cannot be read is told without its "EFFECTIVE UNTIL".
 QString WatchText(AlertKind kind, const LocationProfile &profile, const QString &ET);

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString UnknownPicture = QStringLiteral("-");
+const QString MinusPicture = QStringLiteral("-");
 const QString DegreesPicture = QStringLiteral("F");
 
 // Icon indexes in the order they are added to the notification area.
@@ -25,14 +25,15 @@ std::array<int, 3> AddOrder()
 
 TrayPictures TrayPicturesFor(const QString &Tf)
 {
-    static const QRegularExpression wholeNumber(QStringLiteral("^-?[0-9]{1,3}$"));
-    const QString text = Tf.trimmed();
-    const TrayPictures unknown{QString(), UnknownPicture, DegreesPicture};
-    if (!wholeNumber.match(text).hasMatch())
-        return unknown;
-    const int t = text.toInt();
+    // A whole number of one to three digits, also when written with zero decimals ("72.0").
+    static const QRegularExpression wholeNumber(QStringLiteral("^(-?[0-9]{1,3})(\\.0*)?$"));
+    const QRegularExpressionMatch match = wholeNumber.match(Tf.trimmed());
+    const TrayPictures none{};
+    if (!match.hasMatch())
+        return none;
+    const int t = match.captured(1).toInt();
     if (t < 0)
-        return -t > 99 ? unknown : TrayPictures{UnknownPicture, QString::number(-t), DegreesPicture};
+        return -t > 99 ? none : TrayPictures{MinusPicture, QString::number(-t), DegreesPicture};
     if (t <= 99)
         return {QString(), QString::number(t), DegreesPicture};
     return {QString::number(t / 100), QStringLiteral("%1").arg(t % 100, 2, 10, QLatin1Char('0')), DegreesPicture};

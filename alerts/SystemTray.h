@@ -10,10 +10,10 @@
 class TrayIcon;
 
 // The picture names (files AppPath/icons/<name>.ico) of icons 0, 1 and 2; an empty name
-// leaves that icon out. Only a whole number of one to three digits is read as a temperature;
-// anything else, an empty text included, shows the minus sign where the number would stand,
-// so the icons never vanish.
-//   72 -> "", "72", "F"    -5 -> "-", "5", "F"    105 -> "1", "05", "F"    "" -> "", "-", "F"
+// leaves that icon out. Only a whole number of one to three digits is read as a temperature,
+// written with zero decimals or without ("72.0" is 72); for anything else, an empty text
+// included, no icon shows.
+//   72 -> "", "72", "F"    -5 -> "-", "5", "F"    105 -> "1", "05", "F"    "" -> "", "", ""
 using TrayPictures = std::array<QString, 3>;
 TrayPictures TrayPicturesFor(const QString &Tf);
 

@@ -41,6 +41,7 @@ TickerForm::TickerForm(QWidget *parent)
     setStyleSheet(QStringLiteral("TickerForm { background: black; }"));
     setAttribute(Qt::WA_StyledBackground);
     Sponsor4 = BlackView(this);
+    Sponsor4->AllowServerPictures();
     Sponsor4->hide(); // shown when a sponsor message is due
     Ticker = BlackView(this);
     resize(DesignWidth, TickerStripHeight);

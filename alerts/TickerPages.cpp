@@ -164,9 +164,10 @@ QString HourlyForecastTickerHTML()
     const auto &hours = state.HourlyForecasts[static_cast<size_t>(location)];
     for (int i = 0; i < TickerHours; ++i) {
         const int k = state.Player.TickerHourIndex + i;
-        CheckIndex(k, HourlySlots, "HourlyForecastTable");
+        // Slots past 60 add nothing: a forecast 61 hours old or more leaves the caption alone.
         if (k > LastTickerHour)
-            continue;
+            break;
+        CheckIndex(k, HourlySlots, "HourlyForecastTable");
         const HourlyForecastSlot &hour = hours[static_cast<size_t>(k)];
         rows.First += IconBothRows(hour.Icon) + SpacerBothRows(1) + Cell(Label(HourLabelText(hour.Lt)), "middle")
             + SpacerBothRows(3);

@@ -2,10 +2,36 @@
 
 #include "core/RuntimeError.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+
+// Every number here is read and written with std::from_chars and std::to_chars, which use a
+// point whatever the user's locale: Qt sets the C library's locale from LANG, and under a
+// German one strtod reads "0.04" as 0 and printf writes 40.77 as "40,77".
+
+namespace {
+
+double ParseDecimal(const char *first, const char *last)
+{
+    if (first != last && *first == '+')
+        ++first; // from_chars takes a minus sign only
+    double value = 0.0;
+    const auto result = std::from_chars(first, last, value);
+    // Out of range reads as no number.
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return 0.0;
+    return value;
+}
+
+QString Written(double value, std::chars_format format, int precision)
+{
+    // Fixed notation of the largest double with 15 decimals needs 309 + 1 + 15 characters.
+    char buf[400];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value, format, precision);
+    return result.ec == std::errc() ? QString::fromLatin1(buf, result.ptr - buf) : QString();
+}
+
+} // namespace
 
 double NumericValue(const QString &text)
 {
@@ -13,8 +39,8 @@ double NumericValue(const QString &text)
     const char *p = bytes.constData();
     while (*p == ' ' || *p == '\t')
         ++p;
-    // Accept only sign, digits, one point and an exponent; strtod alone would also take
-    // "inf", "nan" and hexadecimal forms, which are not numbers here.
+    // Accept only sign, digits, one point and an exponent: no "inf", "nan" or hexadecimal forms,
+    // which are not numbers here.
     const char *q = p;
     if (*q == '+' || *q == '-')
         ++q;
@@ -36,13 +62,13 @@ double NumericValue(const QString &text)
             q = e;
         }
     }
-    const double v = std::strtod(std::string(p, q).c_str(), nullptr);
-    return std::isfinite(v) ? v : 0.0;
+    return ParseDecimal(p, q);
 }
 
 double ToNumber(const QString &text)
 {
     bool ok = false;
+    // QString::toDouble reads the C locale's form, whatever the user's locale.
     const double v = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v))
         throw RuntimeError(QStringLiteral("type mismatch: \"%1\" is not a number").arg(text));
@@ -51,36 +77,26 @@ double ToNumber(const QString &text)
 
 double RoundHalfEven(double value, int decimals)
 {
-    if (decimals <= 0)
+    if (decimals <= 0 || !std::isfinite(value))
         return std::nearbyint(value);
-    // Go through the decimal text so that 0.125 is seen as the half it is written as.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals + 3, value);
-    const double scale = std::pow(10.0, decimals);
-    const double scaled = std::strtod(buf, nullptr) * scale;
-    const double r = std::nearbyint(scaled);
-    // A value like 2.675 is stored as 2.67499999...; treat values within rounding noise of a
-    // half as the half they were written as.
-    const double diff = scaled - std::floor(scaled);
-    if (std::fabs(diff - 0.5) < 1e-9) {
-        const double lower = std::floor(scaled);
-        const double even = std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
-        return even / scale;
-    }
-    return r / scale;
+    // to_chars rounds the exact binary value to `decimals` places, an exact half to even: 2.675
+    // is held as 2.67499999999999982..., so it gives 2.67, and 0.125 gives 0.12.
+    const QByteArray text = Written(value, std::chars_format::fixed, decimals).toLatin1();
+    if (text.isEmpty())
+        return value;
+    double rounded = 0.0;
+    std::from_chars(text.constData(), text.constData() + text.size(), rounded);
+    return rounded;
 }
 
 QString NumberText(double value)
 {
     if (value == 0.0)
         return QStringLiteral("0");
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    QString s = QString::fromLatin1(buf);
+    QString s = Written(value, std::chars_format::general, 15);
     if (s.contains(QLatin1Char('e'))) {
         // Keep plain notation for display texts.
-        std::snprintf(buf, sizeof buf, "%.15f", value);
-        s = QString::fromLatin1(buf);
+        s = Written(value, std::chars_format::fixed, 15);
         if (s.contains(QLatin1Char('.'))) {
             while (s.endsWith(QLatin1Char('0')))
                 s.chop(1);

@@ -73,6 +73,8 @@ QString GetWindDirection(const QString &Degrees)
 
 QString GetTimeZone(double Offset, double Dst)
 {
+    // The four mainland zones, then Alaska and Hawaii-Aleutian time, and Atlantic time, which
+    // Puerto Rico keeps all year; an offset no US zone has gives the Pacific name.
     if (Dst == 1) {
         if (Offset == -4)
             return QStringLiteral("EDT");
@@ -80,13 +82,23 @@ QString GetTimeZone(double Offset, double Dst)
             return QStringLiteral("CDT");
         if (Offset == -6)
             return QStringLiteral("MDT");
+        if (Offset == -8)
+            return QStringLiteral("AKDT");
+        if (Offset == -9)
+            return QStringLiteral("HDT");
         return QStringLiteral("PDT");
     }
+    if (Offset == -4)
+        return QStringLiteral("AST");
     if (Offset == -5)
         return QStringLiteral("EST");
     if (Offset == -6)
         return QStringLiteral("CST");
     if (Offset == -7)
         return QStringLiteral("MST");
+    if (Offset == -9)
+        return QStringLiteral("AKST");
+    if (Offset == -10)
+        return QStringLiteral("HST");
     return QStringLiteral("PST");
 }

@@ -40,6 +40,7 @@ QString GetWindDirection(double Degrees);
 QString GetWindDirection(const QString &Degrees);
 
 // US time-zone abbreviation for an offset from GMT in hours including daylight time (callers
-// pass TimeZone + Dst) and the daylight flag: with Dst 1, -4 "EDT", -5 "CDT", -6 "MDT", any
-// other "PDT"; otherwise -5 "EST", -6 "CST", -7 "MST", any other "PST".
+// pass TimeZone + Dst) and the daylight flag: with Dst 1, -4 "EDT", -5 "CDT", -6 "MDT",
+// -8 "AKDT", -9 "HDT", any other "PDT"; otherwise -4 "AST", -5 "EST", -6 "CST", -7 "MST",
+// -9 "AKST", -10 "HST", any other "PST".
 QString GetTimeZone(double Offset, double Dst);

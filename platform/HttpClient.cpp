@@ -2,7 +2,6 @@
 
 #include "platform/AtomicFile.h"
 
-#include <QBuffer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -12,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -81,17 +81,37 @@ bool HttpClient::IsWebAddress(const QString &address)
     return IsAllowedUrl(QUrl(address));
 }
 
+// One transfer on its way: its reply and the body gathered so far.
+struct HttpClient::Transfer
+{
+    QPointer<QNetworkReply> reply;
+    QByteArray body;
+    qint64 received = 0;
+    bool refused = false; // over the size cap
+    QTimer deadline;
+
+    void take()
+    {
+        const QByteArray chunk = reply->readAll();
+        received += chunk.size();
+        if (received > SizeLimit) {
+            refused = true;
+            reply->abort();
+            return;
+        }
+        body += chunk;
+    }
+};
+
 bool HttpClient::Get(QString &text)
 {
     if (m_busy || !IsAllowedUrl(QUrl(m_url)))
         return false;
     QPointer<HttpClient> self(this);
     QByteArray body;
-    QBuffer sink(&body);
-    sink.open(QIODevice::WriteOnly);
     QByteArray charset;
     m_busy = 1;
-    const bool ok = transfer(sink, &charset);
+    const bool ok = transfer(body, &charset);
     if (!self)
         return false;   // the client went away while its transfer ran
     m_busy = 0;
@@ -109,15 +129,37 @@ bool HttpClient::Get(const FileTarget &file)
     // a new file beside the target, renamed over it once every byte is on disk. A failed
     // transfer or a full disk never touches the target.
     QByteArray body;
-    QBuffer sink(&body);
-    sink.open(QIODevice::WriteOnly);
     QPointer<HttpClient> self(this);
     m_busy = 1;
-    const bool ok = transfer(sink, nullptr);
+    const bool ok = transfer(body, nullptr);
     if (!self)
         return false;
     m_busy = 0;
     return ok && WriteFileAtomically(file.Path, body) == QFileDevice::NoError;
+}
+
+bool HttpClient::GetLater(const FileTarget &file, std::function<void(bool)> done)
+{
+    if (m_busy || !IsAllowedUrl(QUrl(m_url)) || file.Path.isEmpty()
+        || !QFileInfo(QFileInfo(file.Path).absolutePath()).isDir())
+        return false;
+    // The transfer lives as long as its reply's connection; the reply goes once it is done.
+    auto running = std::make_shared<Transfer>();
+    m_busy = 1;
+    startTransfer(*running);
+    const auto finished = [this, running, path = file.Path, done = std::move(done)] {
+        const bool ok = finishTransfer(*running, nullptr)
+            && WriteFileAtomically(path, running->body) == QFileDevice::NoError;
+        running->reply->deleteLater();
+        m_busy = 0;
+        done(ok);
+    };
+    // Told from the event loop, never from inside the network code's own signals.
+    if (running->reply->isFinished())
+        QTimer::singleShot(0, this, finished);
+    else
+        connect(running->reply, &QNetworkReply::finished, this, finished, Qt::QueuedConnection);
+    return true;
 }
 
 void HttpClient::Abort()
@@ -126,58 +168,71 @@ void HttpClient::Abort()
         m_reply->abort();
 }
 
-bool HttpClient::transfer(QIODevice &sink, QByteArray *charset)
+void HttpClient::startTransfer(Transfer &running)
 {
     QNetworkRequest request{QUrl(m_url)};
     // An unencoded body keeps Content-Length comparable with the bytes received.
     request.setRawHeader("Accept-Encoding", "identity");
-    QPointer<QNetworkReply> reply = m_network->get(request);
+    if (m_redirectAllowed)
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    QNetworkReply *reply = m_network->get(request);
+    running.reply = reply;
     m_reply = reply;
-
-    qint64 received = 0;
-    bool refused = false;     // over the size cap, or the sink could not take the bytes
-    auto take = [&] {
-        const QByteArray chunk = reply->readAll();
-        received += chunk.size();
-        if (received > SizeLimit || sink.write(chunk) != chunk.size()) {
-            refused = true;
-            reply->abort();
-        }
-    };
-
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
-    connect(reply, &QNetworkReply::readyRead, &loop, take);
-    connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (m_redirectAllowed) {
+        connect(reply, &QNetworkReply::redirected, reply, [reply, allowed = m_redirectAllowed](const QUrl &location) {
+            const QUrl to = reply->url().resolved(location);
+            const bool downgrade = reply->url().scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https");
+            if (!downgrade && IsAllowedUrl(to) && allowed(to))
+                emit reply->redirectAllowed();
+            else
+                reply->abort();
+        });
+    }
+    Transfer *t = &running;
+    running.deadline.setSingleShot(true);
+    connect(&running.deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    connect(reply, &QNetworkReply::readyRead, reply, [t] { t->take(); });
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [t] {
+        const QVariant length = t->reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > SizeLimit) {
-            refused = true;
-            reply->abort();
+            t->refused = true;
+            t->reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::downloadProgress, &loop, [this](qint64 bytes, qint64 total) {
+    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 bytes, qint64 total) {
         emit Progress(bytes, total < 0 ? 0 : total);
     });
+    running.deadline.start(m_timeout);
+}
 
-    deadline.start(m_timeout);
-    if (!reply->isFinished())
-        loop.exec();
-    if (!reply)
-        return false;   // the client and its network manager were destroyed meanwhile
-    deadline.stop();
-    if (!refused && reply->bytesAvailable() > 0)
-        take();
-
+bool HttpClient::finishTransfer(Transfer &running, QByteArray *charset)
+{
+    running.deadline.stop();
+    QNetworkReply *reply = running.reply;
+    if (!running.refused && reply->bytesAvailable() > 0)
+        running.take();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    bool ok = !refused && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300
-        && received > 0 && (!length.isValid() || length.toLongLong() == received);
+    const bool ok = !running.refused && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300
+        && running.received > 0 && (!length.isValid() || length.toLongLong() == running.received);
     if (ok && charset)
         *charset = CharsetOf(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
-    delete reply.data();
+    return ok;
+}
+
+bool HttpClient::transfer(QByteArray &body, QByteArray *charset)
+{
+    Transfer running;
+    startTransfer(running);
+    QEventLoop loop;
+    connect(running.reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    connect(running.reply, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (!running.reply->isFinished())
+        loop.exec();
+    if (!running.reply)
+        return false;   // the client and its network manager were destroyed meanwhile
+    const bool ok = finishTransfer(running, charset);
+    delete running.reply.data();
+    body = std::move(running.body);
     return ok;
 }

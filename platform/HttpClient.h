@@ -14,10 +14,10 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QIODevice;
 
 // A Get target naming a local file that receives the body.
 struct FileTarget
@@ -51,9 +51,19 @@ public:
     bool Get(QString &text);
     bool Get(const FileTarget &file);
 
+    // GET of URL() into the file without waiting: starts the transfer and returns at once;
+    // `done` runs later, from the event loop, with whether the file now holds the body. The
+    // client is busy until then. Returns false, and `done` never runs, when no transfer
+    // starts (a busy client, no web address, no folder for the file).
+    bool GetLater(const FileTarget &file, std::function<void(bool)> done);
+
     // Ends the running transfer at once, as a failure: its Get returns false with the target
     // untouched. Nothing happens while the client is idle.
     void Abort();
+
+    // Which addresses a transfer may be redirected to; all when unset. A step down from https
+    // to http is refused either way.
+    void setRedirectCheck(std::function<bool(const QUrl &)> allowed) { m_redirectAllowed = std::move(allowed); }
 
     // The limit on one whole transfer, from the request to the last byte.
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
@@ -64,13 +74,21 @@ signals:
     void Progress(qint64 Received, qint64 Total);
 
 private:
-    // Runs one transfer, writing the body to `sink`; returns whether it succeeded. `charset`
-    // receives the charset the reply's Content-Type names, if any.
-    bool transfer(QIODevice &sink, QByteArray *charset);
+    struct Transfer;
+    // Starts the GET of URL(); the body gathers in `transfer`, within the size cap and the
+    // time limit.
+    void startTransfer(Transfer &transfer);
+    // Once its reply has finished: whether the transfer succeeded. `charset` receives the
+    // charset the reply's Content-Type names, if any.
+    static bool finishTransfer(Transfer &transfer, QByteArray *charset);
+    // Runs one transfer to its end, the event loop turning meanwhile; returns whether it
+    // succeeded.
+    bool transfer(QByteArray &body, QByteArray *charset);
 
     QNetworkAccessManager *m_network;
     QPointer<QNetworkReply> m_reply;   // the running transfer's reply
     QString m_url;
     int m_busy = 0;
     std::chrono::milliseconds m_timeout = DefaultTransferTimeout;
+    std::function<bool(const QUrl &)> m_redirectAllowed;
 };

@@ -3,8 +3,8 @@
 #include <QStyleOptionComboBox>
 
 namespace {
-constexpr int ArrowWidth = 15;
-constexpr int EntryLeft = 3;
+constexpr int ArrowWidth = 11;
+constexpr int EntryLeft = 2;
 }
 
 CompactListStyle::CompactListStyle() : QProxyStyle() {}
@@ -19,7 +19,7 @@ QRect CompactListStyle::subControlRect(ComplexControl control, const QStyleOptio
     case SC_ComboBoxArrow:
         return QRect(r.right() - ArrowWidth, r.top() + 1, ArrowWidth, r.height() - 2);
     case SC_ComboBoxEditField:
-        return QRect(r.left() + EntryLeft, r.top() + 2, r.width() - EntryLeft - ArrowWidth - 2, r.height() - 4);
+        return QRect(r.left() + EntryLeft, r.top() + 2, r.width() - EntryLeft - ArrowWidth - 1, r.height() - 4);
     default:
         return QProxyStyle::subControlRect(control, option, sub, widget);
     }

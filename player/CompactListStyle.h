@@ -1,7 +1,7 @@
 #pragma once
 // The main window's selection lists are 149 pixels wide, laid out for a narrow drop-down
-// arrow: the widest time entry ("Wednesday 12:00 PM CDT") needs 128 pixels of the 149. This
-// style gives the arrow 15 pixels and the entry the rest; everything else is drawn by the
+// arrow: the widest time entry ("Wednesday 12:00 PM AKDT") needs 135 pixels of the 149. This
+// style gives the arrow 11 pixels and the entry the rest; everything else is drawn by the
 // application's own style.
 
 #include <QProxyStyle>

@@ -146,13 +146,14 @@ void MainForm::CreateControls()
     ProgressBar->SetBarColour(StoppedBarColour);
     ProgressBar->SetBackColour(Qt::black);
     Sponsor0 = Html(this, "Sponsor0", 188, 504, 468, 60);
+    Sponsor0->AllowServerPictures();
     // Two lines beside the banner: a product's name and its time ("60-Hour Precipitation",
-    // "Wednesday 12:00 PM CDT") each fit a line, together they would not.
-    ProductTitle = Place(new QLabel(this), "ProductTitle", 662, 503, 136, 27);
+    // "Wednesday 12:00 PM AKDT") each fit a line, together they would not.
+    ProductTitle = Place(new QLabel(this), "ProductTitle", 660, 503, 138, 27);
     ProductTitle->setTextFormat(Qt::PlainText);
     ProductTitle->setWordWrap(true);
     ProductTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    ProductTitle->setContentsMargins(2, 0, 2, 0);
+    ProductTitle->setContentsMargins(1, 0, 1, 0);
     ProductTitle->setAutoFillBackground(true);
     ProductTitle->setBackgroundRole(QPalette::Base);
     ProductTitle->setForegroundRole(QPalette::Text);
@@ -168,7 +169,8 @@ void MainForm::CreateControls()
     // Left column.
     CurrentConditionsCity = Caption(this, "CurrentConditionsCity", QString(), 12, 55, 150);
     WeatherConditionsBanner = Html(this, "WeatherConditionsBanner", 12, 70, 150, 144);
-    TimeValue = TextBox(this, "TimeValue", QString(), 12, 215, 150, 18);
+    // Wider than the column, on its centre: "Local Time: 12:59:59 PM AKDT" needs it.
+    TimeValue = TextBox(this, "TimeValue", QString(), 6, 215, 162, 18);
     TimeValue->setAlignment(Qt::AlignCenter);
     Thumbnail = Place(new ImageView(this), "Thumbnail", 12, 237, 150, 150);
     Thumbnail->SetAutoZoom(true);
@@ -177,6 +179,7 @@ void MainForm::CreateControls()
     NexradLabel = TextBox(this, "NexradLabel", QStringLiteral("Local NEXRAD Radar"), 12, 387, 150, 18);
     NexradLabel->setAlignment(Qt::AlignCenter);
     Sponsor1 = Html(this, "Sponsor1", 12, 408, 150, 150);
+    Sponsor1->AllowServerPictures();
     Sponsor2 = Html(this, "Sponsor2", 49, 566, 702, 20);
 
     // Above everything: the line along the rounded outline (0, -2)-(800, 590).

@@ -130,16 +130,8 @@ void MainForm::ShowNamedProduct()
         SetTickerHourIndex();
         SetHourIndex();
         TimeSelection->Clear();
-        const int start = static_cast<int>(NumericValue(State().StartHourIndex));
-        CheckIndex(start, HourlySlots, "HourlyForecastTable");
-        QDateTime t = DateValue(State().HourlyForecasts[State().LocationIndex][start].Lt);
-        for (int i = 0; i < PlannerPeriodCount; ++i) {
-            if (i > 0)
-                t = t.addSecs(43200);
-            QString label;
-            GetWeekDayNightPeriod(label, t);
+        for (const QString &label : PlannerPeriodTimes())
             TimeSelection->AddItem(label);
-        }
         SelectListEntry(*TimeSelection, 0);
         player.FrameOffset = 0;
         player.TimeIndexMax = StopHourIndex();

@@ -22,6 +22,7 @@
 #include "platform/widgets/DropDownList.h"
 #include "platform/widgets/HtmlView.h"
 #include "platform/widgets/PageSound.h"
+#include "platform/widgets/ServerPictures.h"
 #include "player/AppFolder.h"
 #include "player/DisplayCheck.h"
 #include "player/InitializingWindow.h"
@@ -81,6 +82,14 @@ void MainFormServices::SetAppPath()
     LayOutResources(State().AppPath);
     // Pages may play only the sounds laid out here.
     PageSound::SetSoundFolder(State().AppPath + QStringLiteral("/wav"));
+    // The banners may show pictures from the servers the server table names, and from no other
+    // host; the table is read at each picture, so a reloaded one counts at once.
+    SetServerPictureHosts([] {
+        const HostsTable &hosts = State().Hosts;
+        return QStringList{hosts.FileServer,     hosts.ProductServer, hosts.UserServer, hosts.MessageServer,
+                           hosts.ForecastServer, hosts.ImageServer,   hosts.UpdateServer, hosts.HelpServer,
+                           hosts.SupportServer,  hosts.ShareServer};
+    });
 }
 
 bool MainFormServices::IsSmallFonts() { return ::IsSmallFonts(); }

@@ -6,6 +6,7 @@
 #include "core/RuntimeError.h"
 #include "core/TimeHelpers.h"
 #include "core/WeatherState.h"
+#include "products/ForecastPeriods.h"
 #include "products/HourIndex.h"
 
 #include <QLocale>
@@ -62,6 +63,22 @@ QString DayTimeText(const QString &text)
 QString MonthDayText(const QDateTime &value)
 {
     return QLocale::c().toString(value, QStringLiteral(", MMM dd"));
+}
+
+QStringList PlannerPeriodTimes()
+{
+    const WeatherState &state = State();
+    CheckIndex(state.LocationIndex, LocationSlots, "HourlyForecastTable");
+    const PeriodGrid grid = PeriodGridFor(static_cast<int>(NumericValue(state.GMTStartTime)));
+    const int start = static_cast<int>(NumericValue(state.StartHourIndex));
+    const QDateTime first = DateValue(Slot(state.LocationIndex, start).Lt);
+    QStringList times;
+    for (const PeriodDay &day : PeriodDays(grid, first)) {
+        QString name;
+        GetWeekdayFull(name, day.Weekday);
+        times << (day.Night ? name + QStringLiteral(" Night") : name);
+    }
+    return times;
 }
 
 bool ListTimesByCode(const QString &Code, const QString &Period,

@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // "Tuesday 3:05 PM": the weekday, the hour without a leading zero, two-digit minutes, AM/PM.
@@ -24,6 +25,12 @@ QString DayTimeText(const QDateTime &value);
 QString DayTimeText(const QString &text);
 // ", Mar 05": a comma, a blank, the short month name and the two-digit day.
 QString MonthDayText(const QDateTime &value);
+
+// The hourly planner's times: one entry per planner period of the current location, named as
+// the period table names it (PeriodDays), its weekday in full with " Night" for a night period
+// ("Tuesday", "Tuesday Night"). A local time
+// of slot StartHourIndex that does not read as a date is a run-time error (RuntimeError).
+QStringList PlannerPeriodTimes();
 
 // Fills the time list of the current location for a product of code `Code` and period
 // `Period`, one entry at a time through `AddItem` (the list has been emptied), and sets

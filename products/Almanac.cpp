@@ -7,6 +7,8 @@
 #include "core/WeatherState.h"
 #include "products/AlmanacModule.h"
 
+#include <cmath>
+
 double AlmanacZoneHours(const LocationProfile &profile, const QDate &date)
 {
     // Midday standard time: a change to or from daylight time happens at 2:00, before sunrise.
@@ -33,4 +35,18 @@ void GetAlmanac()
                                             record.MoonSet);
         }
     });
+}
+
+std::optional<bool> SunUpAtNoon(const LocationProfile &profile, const QDate &date)
+{
+    bool latitudeRead = false;
+    bool longitudeRead = false;
+    const double latitude = profile[Profile::Latitude].trimmed().toDouble(&latitudeRead);
+    const double longitude = profile[Profile::Longitude].trimmed().toDouble(&longitudeRead);
+    if (!latitudeRead || !longitudeRead || !std::isfinite(latitude) || !std::isfinite(longitude))
+        return std::nullopt;
+    // The instant of the location's midnight, as the almanac's day begins.
+    const double mjd0 = AlmanacModule::ModifiedJulianDate(date.year(), date.month(), date.day())
+        - AlmanacZoneHours(profile, date) / 24.0;
+    return AlmanacModule::SunAboveHorizon(mjd0, 12.0, latitude, -longitude);
 }

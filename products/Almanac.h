@@ -6,6 +6,7 @@
 #include "core/LocationProfile.h"
 
 #include <QDate>
+#include <optional>
 
 // For slots 0 to LocationIndexMax: the rise and set times on the PC's date, at the location's
 // Latitude and Longitude, in the location's own clock time that day (its TimeZone, with an
@@ -18,3 +19,8 @@ void GetAlmanac();
 // The offset from UTC, in hours, of a location's clock on `date` (at its midday), with which its
 // almanac day is computed.
 double AlmanacZoneHours(const LocationProfile &profile, const QDate &date);
+
+// Whether the sun stands above the horizon at noon on the location's clock on `date`: on a day
+// the sun neither rises nor sets, false in polar night and true under the midnight sun. Nothing
+// when the location's Latitude or Longitude is not a number.
+std::optional<bool> SunUpAtNoon(const LocationProfile &profile, const QDate &date);

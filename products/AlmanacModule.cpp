@@ -200,6 +200,11 @@ double SinAltitude(Body body, double mjd0, double hour, double westLongitude, do
     return sinLatitude * SinDeg(declination) + cosLatitude * CosDeg(declination) * CosDeg(hourAngle);
 }
 
+bool SunAboveHorizon(double mjd0, double hour, double latitude, double westLongitude)
+{
+    return SinAltitude(Body::Sun, mjd0, hour, westLongitude, CosDeg(latitude), SinDeg(latitude)) > HorizonSine(Body::Sun);
+}
+
 Parabola QuadraticRoots(double yMinus, double y0, double yPlus)
 {
     if (!std::isfinite(yMinus) || !std::isfinite(y0) || !std::isfinite(yPlus))

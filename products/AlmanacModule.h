@@ -34,6 +34,10 @@ enum class Body { Moon, Sun };
 double SinAltitude(Body body, double mjd0, double hour, double westLongitude, double cosLatitude,
                    double sinLatitude);
 
+// Whether the Sun's centre stands above its rising and setting horizon (-50 arc minutes) at
+// `hour` hours after the instant `mjd0`, at `latitude` and `westLongitude`.
+bool SunAboveHorizon(double mjd0, double hour, double latitude, double westLongitude);
+
 // The parabola through (-1, yMinus), (0, y0), (+1, yPlus): its extremum (xe, ye), its roots
 // within [-1, 1] (rootCount 0, 1 or 2; with one root it is in root1) counted only when the
 // discriminant is above 0. A flat parabola (a = 0) or a value that is not finite is a run-time

@@ -136,9 +136,17 @@ void MapPointForecast(const MapClickView &View, float X, float Y, MapToLatLong X
             return;
         QString reply;
         HttpGetText(MapPointQuery(latitude, longitude, hour), reply);
+        // A failed request or a reply that cannot be read shows the point's panel without
+        // values, not the weather of the place shown before.
         PointForecast f;
-        if (!ReadPointForecast(reply, f))
-            return;
+        const bool read = EndsSilently([&] {
+            if (!ReadPointForecast(reply, f))
+                throw RuntimeError(QStringLiteral("no point forecast"));
+        });
+        if (!read) {
+            f = PointForecast();
+            f.Wd = GetWindDirection(0.0);
+        }
 
         const LocationProfile &profile = state.LocationProfiles[location];
         const QString zone = ZoneOfLocationTime(profile, slot.Lt, slot.Ut);

@@ -62,8 +62,9 @@ bool ReadPointForecast(const QString &Reply, PointForecast &Forecast);
 // through the main HTTP client (HttpGetText) for the point's forecast of the hourly slot
 // HourIndex of the current location and shows it in the banner: the place, the reply's Lt with
 // the current location's zone abbreviation, its picture, sky, temperature, dew point,
-// feels-like temperature, humidity and wind. Nothing happens, and the banner keeps its page,
-// when a condition fails, the client is busy, the request fails or the reply cannot be read;
-// every run-time error ends it silently.
+// feels-like temperature, humidity and wind. When the request fails or the reply cannot be read
+// (its wind direction included), the panel shows no place and no values, only the zone and
+// "VAR" for the wind. Nothing happens, and the banner keeps its page, when a condition fails or
+// the client is busy; every other run-time error ends it silently.
 void MapPointForecast(const MapClickView &View, float X, float Y, MapToLatLong XYToLatLong,
                       HtmlView &WeatherConditionsBanner);

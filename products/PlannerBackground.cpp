@@ -4,6 +4,7 @@
 #include "core/LocationTime.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "products/Almanac.h"
 
 #include <cstdlib>
 
@@ -58,7 +59,12 @@ void Background(QString &HourlyPicture, QString &DailyPicture)
     const AlmanacRecord &almanac = state.AlmanacRecords[slot];
     // The sun times are the location's clock times of its own day, so they are set against the
     // location's date, not the PC's, which differs from it in the evening of a far zone.
-    const bool day = DayBand(LocationNow(state.LocationProfiles[slot]), almanac.SunRise, almanac.SunSet);
+    const LocationProfile &profile = state.LocationProfiles[slot];
+    const QDateTime now = LocationNow(profile);
+    bool day = DayBand(now, almanac.SunRise, almanac.SunSet);
+    // A day without sunrise and sunset is polar night or the midnight sun all day long.
+    if (almanac.SunRise.trimmed().isEmpty() && almanac.SunSet.trimmed().isEmpty())
+        day = SunUpAtNoon(profile, now.date()).value_or(day);
     const QString folder = state.AppPath + QStringLiteral("/backgrounds/");
     HourlyPicture = folder + (day ? QStringLiteral("hourlya.jpg") : QStringLiteral("hourlyn.jpg"));
     DailyPicture = folder + (day ? QStringLiteral("dailya.jpg") : QStringLiteral("dailyn.jpg"));

@@ -17,5 +17,8 @@ bool DayBand(const QDateTime &localTime, const QString &SunRise, const QString &
 
 // The full paths of the two band pictures of the current location at its present time:
 // "backgrounds/hourlya.jpg" and "dailya.jpg" for day, "hourlyn.jpg" and "dailyn.jpg" for night,
-// under AppPath. A LocationIndex outside the table is a run-time error (RuntimeError).
+// under AppPath. Without a sunrise and a sunset, the sun's height at the location's noon
+// decides: night all day in polar night, day under the midnight sun (and where the location
+// has no readable coordinates). A LocationIndex outside the table is a run-time error
+// (RuntimeError).
 void Background(QString &HourlyPicture, QString &DailyPicture);

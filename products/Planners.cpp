@@ -25,14 +25,20 @@ void WeatherPlanner(HtmlView &Display2, ProgressBar &Bar)
 
 void WeatherPlannerWeekly(HtmlView &Display2, DropDownList &TimeSelection, ProgressBar &Bar)
 {
-    EndsSilently([&] {
+    QString page;
+    QString span;
+    const bool filled = EndsSilently([&] {
         const WeekEntries entries = FillWeekEntries();
         const QString folder = State().AppPath + QStringLiteral("/backgrounds/");
-        Display2.SetText(WeatherPlannerExtendedHTML(folder + QStringLiteral("weeklya.jpg"),
-                                                    folder + QStringLiteral("weeklyn.jpg"), entries));
-        TimeSelection.Clear();
-        TimeSelection.AddItem(entries.WeekDates[0] + QStringLiteral(" thru ") + entries.WeekDates[11]);
-        Bar.SetMax(State().Player.TimeIndexMax);
-        Bar.SetValue(0);
+        page = WeatherPlannerExtendedHTML(folder + QStringLiteral("weeklya.jpg"), folder + QStringLiteral("weeklyn.jpg"),
+                                          entries);
+        span = entries.WeekDates[0] + QStringLiteral(" thru ") + entries.WeekDates[11];
     });
+    // A planner that cannot be built says so, rather than leaving the page and the times of
+    // the product shown before under this product's title.
+    Display2.SetText(filled ? page : WeatherPlannerUnavailableHTML());
+    TimeSelection.Clear();
+    TimeSelection.AddItem(span);
+    Bar.SetMax(State().Player.TimeIndexMax);
+    Bar.SetValue(0);
 }

@@ -27,6 +27,14 @@ QString WithoutLast(const QString &text, qsizetype n)
     return text.size() > n ? text.left(text.size() - n) : QString();
 }
 
+// The UTC time of hourly slot `k`: its Ut, or, where that did not come (a short reply), the
+// first slot's plus k hours, the slots being one hour apart.
+QDateTime SlotTime(const std::array<HourlyForecastSlot, HourlySlots> &hours, int k)
+{
+    const QDateTime ut = ParseDateText(hours[static_cast<size_t>(k)].Ut);
+    return ut.isValid() ? ut : DateValue(hours[0].Ut).addSecs(3600LL * k);
+}
+
 // Times are compared to the minute.
 QDateTime ToTheMinute(const QDateTime &t)
 {
@@ -49,8 +57,8 @@ WeekEntries FillWeekEntries()
 
     // The location's offset from UTC as the forecast shows it; used for every extended entry.
     const qint64 zoneOffset = DateValue(hours[0].Ut).secsTo(DateValue(hours[0].Lt));
-    const QDateTime stopTime = DateValue(hours[static_cast<size_t>(HourlySlotNumber(state.StopHourIndex))].Ut);
-    const int firstHour = DateValue(hours[static_cast<size_t>(HourlySlotNumber(state.StartHourIndex))].Ut).time().hour();
+    const QDateTime stopTime = SlotTime(hours, HourlySlotNumber(state.StopHourIndex));
+    const int firstHour = SlotTime(hours, HourlySlotNumber(state.StartHourIndex)).time().hour();
     const int lastHour = stopTime.time().hour();
 
     GetPeriod(0);
@@ -61,6 +69,10 @@ WeekEntries FillWeekEntries()
     const int firstPeriod = firstHour == 1 || firstHour == 7 ? 1 : 0;
     for (int p = firstPeriod; p < PlannerPeriodCount; ++p, ++k) {
         const PlannerPeriod &period = state.PlannerPeriods[location][static_cast<size_t>(p)];
+        // A period without its summary (its hours did not all come) stays an empty column
+        // rather than one that says "-", no rain.
+        if (period.Sky.isEmpty())
+            continue;
         if (k % 2 == 0)
             e.WeekDates[static_cast<size_t>(k / 2)] = period.Date;
         e.WeekNames[static_cast<size_t>(k)] = period.Name;

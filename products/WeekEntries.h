@@ -26,7 +26,7 @@ struct WeekEntries
 // - Entries 0 to 4 are the planner periods 0 to 4; when the UTC hour of the hourly slot
 //   StartHourIndex is 1 or 7, period 0 (a night) is left out and periods 1 to 4 give entries
 //   0 to 3, so that entry 0 is a day. Temperatures lose their unit, winds their " mph"; an
-//   empty rain or snow is "-".
+//   empty rain or snow is "-". A period without a summary leaves its entry empty.
 // - Then the extended slots, in time order: the first one taken is the one whose UTC end time
 //   is the hourly slot StopHourIndex's UTC time plus 12 hours (plus 6 when that hour is 6 or
 //   18; none is taken for other hours), each next one the one ending 12 hours after the last
@@ -34,7 +34,9 @@ struct WeekEntries
 //   forecast no more are taken. A slot ending at 00:00 UTC is a day (its high), any other a
 //   night (its low); it is named after the local weekday 12 hours before its end. Filling
 //   stops when the 25 entries are full.
+// The UTC times of the slots StartHourIndex and StopHourIndex are their Ut, or, where that does
+// not read (a short hourly reply), slot 0's Ut plus their number of hours.
 // Run-time errors (RuntimeError): a LocationIndex, StartHourIndex or StopHourIndex outside the
-// tables, and a Ut or Lt of the hourly slots used that does not read as a date. An extended
-// slot whose Ut does not read as a date is passed over.
+// tables, and a Ut or Lt of hourly slot 0 that does not read as a date. An extended slot whose
+// Ut does not read as a date is passed over.
 WeekEntries FillWeekEntries();

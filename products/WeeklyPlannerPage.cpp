@@ -75,3 +75,11 @@ QString WeatherPlannerExtendedHTML(const QString &DayPicture, const QString &Nig
     page += EntryTable(Entries, 1);
     return page + PlannerPageEnd();
 }
+
+QString WeatherPlannerUnavailableHTML()
+{
+    return PlannerPageStart(QStringLiteral("Weather Planner Extended"))
+        + QStringLiteral("<p><font face=\"Tahoma\" color=\"#FFFFFF\">The weekly planner is not available: "
+                         "the forecast of this location has not been received.</font></p>")
+        + PlannerPageEnd();
+}

@@ -11,3 +11,7 @@
 // paths of the program's own band pictures. Every entry text is HTML-escaped and every sky
 // picture is an icon file of AppPath's icons folder. Keeps no state.
 QString WeatherPlannerExtendedHTML(const QString &DayPicture, const QString &NightPicture, const WeekEntries &Entries);
+
+// The page shown in its place when the entries cannot be filled (no forecast to start from):
+// the same head and black body, with one line saying the planner is not available.
+QString WeatherPlannerUnavailableHTML();

@@ -1,5 +1,6 @@
 #include "server/StandInServer.h"
 
+#include "server/BannerPictures.h"
 #include "server/Catalogue.h"
 #include "server/ForecastReplies.h"
 #include "server/MapImages.h"
@@ -223,7 +224,15 @@ void StandInServer::addRoutes()
         {R"(/skyvane/data/location_setup\.asp)", [](const Request &r, ServerState &) { return Lookup(r); }},
         {R"(/skyvane/data/bulletins\.asp)",
          [](const Request &r, ServerState &s) { return Xml(BulletinsReply(s.bulletins(r.values("pc"), r.now()))); }},
-        {R"(/skyvane/messages/messages\.4)", [](const Request &r, ServerState &) { return Xml(MessagesReply(r.now())); }},
+        {R"(/skyvane/messages/messages\.4)",
+         [](const Request &r, ServerState &) { return Xml(MessagesReply(r.now(), r.baseUrl())); }},
+        {R"(/skyvane/messages/banners/([a-z0-9]+)\.gif)",
+         [this](const Request &r, ServerState &) {
+             const QString name = r.match(1);
+             if (!IsBannerPictureName(name))
+                 return NotFound();
+             return Gif(m_images.get(QStringLiteral("banner ") + name, [&] { return *BannerPicture(name); }));
+         }},
         {R"(/skyvane/products/products\.(00|06|12|18)z\.sys\.4)",
          [](const Request &r, ServerState &) {
              return Xml(ProductsFile(*RunByName(r.match(1) + QLatin1Char('z'), r.now()), r.baseUrl()));

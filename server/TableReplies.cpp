@@ -1,5 +1,6 @@
 #include "server/TableReplies.h"
 
+#include "server/BannerPictures.h"
 #include "server/XmlReply.h"
 
 #include <QDateTime>
@@ -35,25 +36,27 @@ struct Message
     const char *text;
 };
 
-// Pages for the banners and the ticker; plain texts for the message band (slot 2).
+// Pages for the banners and the ticker; plain texts for the message band (slot 2). The
+// banners name their pictures on the message server: "{pictures}" stands for its folder.
 const Message Messages[] = {
     {0, 60, "1",
-     "<html><body bgcolor='#003399' topmargin='0' leftmargin='0'><table width='468' height='60'><tr>"
-     "<td align='center'><font face='Tahoma' size='4' color='#FFFFFF'><b>Skyvane</b></font><br>"
-     "<font face='Tahoma' size='2' color='#FFFF00'>Forecasts for up to five places, hour by hour</font>"
-     "</td></tr></table></body></html>"},
+     "<html><body bgcolor='#003399' topmargin='0' leftmargin='0'><img src='{pictures}sky468.gif' width='468' "
+     "height='60' border='0'></body></html>"},
     {0, 60, "1",
-     "<html><body bgcolor='#000000' topmargin='0' leftmargin='0'><table width='468' height='60'><tr>"
-     "<td align='center'><font face='Tahoma' size='3' color='#FFFFFF'>Plan the week ahead with the "
+     "<html><body bgcolor='#000000' topmargin='0' leftmargin='0'><table width='468' height='60' cellspacing='0' "
+     "cellpadding='0'><tr><td width='64' align='center'><img src='{pictures}planner60.gif' width='60' height='60' "
+     "border='0'></td><td align='center'><font face='Tahoma' size='3' color='#FFFFFF'>Plan the week ahead with the "
      "<b>Weekly Planner</b></font></td></tr></table></body></html>"},
     {1, 90, "1",
-     "<html><body bgcolor='#003399' topmargin='0' leftmargin='0'><table width='150' height='150'><tr>"
-     "<td align='center'><font face='Tahoma' size='2' color='#FFFFFF'>Radar loops for every place "
-     "you follow</font></td></tr></table></body></html>"},
+     "<html><body bgcolor='#003399' topmargin='0' leftmargin='0'><table width='150' height='150' cellspacing='0' "
+     "cellpadding='0'><tr><td align='center'><img src='{pictures}radar150.gif' width='150' height='90' "
+     "border='0'></td></tr><tr><td align='center'><font face='Tahoma' size='2' color='#FFFFFF'>Radar loops for every "
+     "place you follow</font></td></tr></table></body></html>"},
     {1, 90, "1",
-     "<html><body bgcolor='#000000' topmargin='0' leftmargin='0'><table width='150' height='150'><tr>"
-     "<td align='center'><font face='Tahoma' size='2' color='#FFFF00'>Set personal alerts for heat, "
-     "cold, wind, rain and snow</font></td></tr></table></body></html>"},
+     "<html><body bgcolor='#000000' topmargin='0' leftmargin='0'><table width='150' height='150' cellspacing='0' "
+     "cellpadding='0'><tr><td align='center'><img src='{pictures}alerts150.gif' width='150' height='90' "
+     "border='0'></td></tr><tr><td align='center'><font face='Tahoma' size='2' color='#FFFF00'>Set personal alerts "
+     "for heat, cold, wind, rain and snow</font></td></tr></table></body></html>"},
     {2, 300, "1", "Welcome to Skyvane. Click a forecast map to see the forecast for that point."},
     {2, 300, "1", "Tip: the ticker can sit at the top or the bottom of the screen."},
     {2, 0, "T", "When a tornado warning is issued, move to an interior room on the lowest floor."},
@@ -63,8 +66,10 @@ const Message Messages[] = {
      "<html><body bgcolor='#000000' topmargin='0' leftmargin='0'><font face='Tahoma' size='2' "
      "color='#FFFFFF'>Skyvane news: the monthly newsletter is out.</font></body></html>"},
     {4, 120, "1",
-     "<html><body bgcolor='#000000' topmargin='0' leftmargin='0'><font face='Tahoma' size='2' "
-     "color='#FFFF00'>Skyvane</font></body></html>"},
+     "<html><body bgcolor='#000000' topmargin='0' leftmargin='0'><table width='90' height='35' cellspacing='0' "
+     "cellpadding='0'><tr><td width='32' align='center'><img src='{pictures}sun30.gif' width='30' height='30' "
+     "border='0'></td><td valign='middle'><font face='Tahoma' size='2' color='#FFFF00'>Skyvane</font></td></tr></table>"
+     "</body></html>"},
 };
 
 } // namespace
@@ -181,8 +186,9 @@ QByteArray BulletinsReply(const std::vector<Bulletin> &bulletins)
     return r.finish();
 }
 
-QByteArray MessagesReply(Seconds now)
+QByteArray MessagesReply(Seconds now, const QString &baseUrl)
 {
+    const QString pictures = baseUrl + QLatin1String(BannerPicturePath);
     const Seconds start = FloorTo(now, Day) - Day;
     const Seconds end = FloorTo(now, Day) + 30 * Day;
     XmlReply r(QStringLiteral("messages"));
@@ -192,7 +198,7 @@ QByteArray MessagesReply(Seconds now)
         r.text(QStringLiteral("starttime"), WireDate(start));
         r.text(QStringLiteral("endtime"), WireDate(end));
         r.text(QStringLiteral("interval"), QString::number(m.interval));
-        r.text(QStringLiteral("messagetext"), QString::fromUtf8(m.text));
+        r.text(QStringLiteral("messagetext"), QString::fromUtf8(m.text).replace(QStringLiteral("{pictures}"), pictures));
         r.text(QStringLiteral("priority"), QString::fromLatin1(m.priority));
         r.end();
     }

@@ -40,8 +40,9 @@ bool IsBulletinType(const QString &type);
 QString BulletinText(const QString &zip, const QString &type, Seconds expires);
 QByteArray BulletinsReply(const std::vector<Bulletin> &bulletins);
 
-// The messages of every slot: sponsor banners, the message band and the ticker's messages,
-// current from a day before `now` to thirty days after it.
-QByteArray MessagesReply(Seconds now);
+// The messages of every slot: sponsor banners (their pictures on `baseUrl`'s message
+// server), the message band and the ticker's messages, current from a day before `now` to
+// thirty days after it.
+QByteArray MessagesReply(Seconds now, const QString &baseUrl);
 
 } // namespace standin

@@ -47,6 +47,7 @@ SystemOptionsForm::SystemOptionsForm(QWidget *parent)
     setFixedSize(ClientWidth, ClientHeight);
 
     SponsorBanner = new HtmlView(this);
+    SponsorBanner->AllowServerPictures();
     SponsorBanner->setGeometry(0, 0, 468, 60);
     SponsorBanner->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SponsorBanner->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

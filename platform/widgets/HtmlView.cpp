@@ -3,6 +3,7 @@
 #include "platform/HttpClient.h"
 #include "platform/widgets/PageSound.h"
 #include "platform/widgets/ScrollMarquee.h"
+#include "platform/widgets/ServerPictures.h"
 #include "platform/LaidOutFiles.h"
 #include "platform/PictureBounds.h"
 
@@ -84,6 +85,8 @@ void HtmlView::ShowPage(const QString &html, const QString &filePath, const QStr
     // fetched.
     setSearchPaths(filePath.isEmpty() ? QStringList{} : QStringList{QFileInfo(filePath).absolutePath()});
     document()->setBaseUrl(url.isEmpty() ? QUrl() : QUrl(url));
+    if (m_serverPictures)
+        document()->clear(); // the server pictures given to the last page go with it
     setHtml(html);
     ApplyBodyMargins(document(), html);
     ApplyScrollBars(PageWithoutScrollBars(html));
@@ -150,6 +153,9 @@ QVariant HtmlView::loadResource(int type, const QUrl &name)
         blank.fill(Qt::transparent);
         return blank;
     };
+    if (m_serverPictures && type == QTextDocument::ImageResource)
+        if (const std::optional<QImage> picture = ServerPictures::Instance().Picture(name, this))
+            return *picture;
     const QString pageFolder = m_filePath.isEmpty() ? QString() : QFileInfo(m_filePath).absolutePath();
     const std::optional<QByteArray> content = ReadLaidOutFile(name, pageFolder);
     if (!content)

@@ -3,7 +3,8 @@
 // page as a text, opens a local file (whose relative pictures then resolve beside it) or opens
 // a web address. A page's body topmargin and leftmargin (in pixels) are honoured, and its text
 // is black where the page sets no colour, whatever the palette of the window holding the view.
-// It runs no scripts and fetches no page resources from the network. A web page is fetched
+// It runs no scripts and fetches no page resources from the network, but for the pictures a
+// banner view may show from the program's own servers (ServerPictures.h). A web page is fetched
 // through an HTTP client of the view's own, so it never holds up the program's other clients.
 // A clicked link to an http or https address opens in the user's browser; the view itself
 // never follows a link. The pictures and style sheets a page names are loaded only from the
@@ -41,6 +42,10 @@ public:
     // The web address shown, empty when the page came as a text or from a file.
     QString Url() const { return m_url; }
 
+    // Lets the view's pages show pictures from the program's own servers (ServerPictures.h),
+    // as the banners need; other views show none from the web.
+    void AllowServerPictures() { m_serverPictures = true; }
+
 protected:
     // A page's pictures and style sheets: laid-out files only, nothing else.
     QVariant loadResource(int type, const QUrl &name) override;
@@ -60,6 +65,7 @@ private:
     ScrollMarquee *m_marquee = nullptr;
     PageSound *m_sound = nullptr;
     bool m_barsHidden = false;
+    bool m_serverPictures = false;
     Qt::ScrollBarPolicy m_ownHorizontalBar = Qt::ScrollBarAsNeeded;
     Qt::ScrollBarPolicy m_ownVerticalBar = Qt::ScrollBarAsNeeded;
 };

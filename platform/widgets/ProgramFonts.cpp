@@ -12,6 +12,10 @@ const QStringList TahomaFiles = {
     QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf"),
 };
 
+// The face of the letters the Tahoma-metric font lacks (ō and the ʻokina of Hawaiian names
+// among them), from fonts-dejavu-core, rather than whatever face the desktop would pick.
+const QString FallbackFamily = QStringLiteral("DejaVu Sans");
+
 bool g_loaded = false;
 bool g_tried = false;
 
@@ -23,7 +27,9 @@ void LoadFontsOnce()
     for (const QString &file : TahomaFiles)
         if (QFontDatabase::addApplicationFont(file) >= 0)
             g_loaded = true;
-    if (!g_loaded)
+    if (g_loaded)
+        QFont::insertSubstitution(QStringLiteral("Tahoma"), FallbackFamily);
+    else
         QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                    {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow")});
 }

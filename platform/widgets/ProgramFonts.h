@@ -1,8 +1,8 @@
 #pragma once
 // The windows and the generated pages are laid out for an 8-point Tahoma. Debian's fonts-wine
 // ships a font with Tahoma's metrics outside fontconfig's folders; this loads it into the
-// application so that "Tahoma" finds it. Where it is missing, a condensed sans stands in, which
-// is closer in width than the default sans.
+// application so that "Tahoma" finds it, with DejaVu Sans for the letters it lacks. Where it is
+// missing, a condensed sans stands in, which is closer in width than the default sans.
 
 #include <QFont>
 

@@ -5,13 +5,22 @@
 // text. It moves once per frame of the display and draws only when its position changed, so
 // it costs little while it runs; it stops while it is hidden. Mouse input passes through it to
 // the page beneath.
+//
+// A bulletin's text can be megabytes long, so the text is never drawn whole: it is measured
+// once in pieces of a few dozen characters, and only the pieces that stand on the strip are
+// drawn, each into a picture kept while it stays there. Memory stays the same whatever the
+// text's length. The marks of accented capitals, which the Tahoma-metric font draws above its
+// ascent, are drawn on the strip's whole height instead of being cut at the font's.
 
 #include "platform/widgets/ScrollAppletPage.h"
 
 #include <QElapsedTimer>
+#include <QFont>
+#include <QHash>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 class ScrollMarquee : public QWidget
 {
@@ -36,13 +45,31 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // One piece of the text: where it starts in the text and on the line.
+    struct Piece
+    {
+        qsizetype From = 0;
+        qsizetype Length = 0;
+        double Left = 0;
+    };
+
     void Place();
-    void RenderText();
+    void MeasureText();
+    int TextWidth() const;
+    // Where the line's baseline stands on the strip.
+    double Baseline() const;
+    // The piece drawn, from the pictures of the last frame or anew.
+    const QPixmap &Drawn(qsizetype piece);
     void NextFrame();
     bool PointerOver() const;
 
     ScrollAppletParameters m_parameters;
-    QPixmap m_textPicture;
+    QFont m_font;
+    std::vector<Piece> m_pieces;
+    double m_textWidth = 0;
+    double m_inkAbove = 0; // the tallest glyph's height above the baseline
+    double m_inkBelow = 0; // and its deepest below
+    QHash<qsizetype, QPixmap> m_drawn; // the pieces shown in the last frame
     QTimer m_frames;
     QElapsedTimer m_sinceFrame;
     double m_travelled = 0; // pixels since the text entered at the right edge

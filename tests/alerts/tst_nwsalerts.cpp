@@ -7,6 +7,7 @@
 #include "core/WeatherState.h"
 #include "platform/widgets/ScrollAppletPage.h"
 #include "tests/player/RecordingServices.h"
+#include "tests/support/CannedHttpServer.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/PcTimeZone.h"
 #include "tests/support/SmtpPeer.h"
@@ -359,6 +360,45 @@ private slots:
         QCOMPARE(ScrollText(m_services->tickerText), expected.toUpper()); // blanks kept
         QTRY_COMPARE_WITH_TIMEOUT(MailCount(), mails + 1, MailWaitMs);
         QCOMPARE(SmtpPeer::Body(m_peer.received().last().Raw), expected + QStringLiteral("\r\n"));
+    }
+
+    // A watch whose expiry cannot be read is told without it, and the other bulletins of the
+    // same reply are lit, scrolled and counted as ever.
+    void watchWithAnUnreadableExpiry_data()
+    {
+        QTest::addColumn<QString>("et");
+        QTest::newRow("empty") << "";
+        QTest::newRow("no date") << "tonight";
+        QTest::newRow("no such day") << "2/30/2025 10:00:00 PM";
+    }
+    void watchWithAnUnreadableExpiry()
+    {
+        QFETCH(QString, et);
+        QCOMPARE(WatchExpiry(et), QString());
+        CannedHttpServer canned;
+        QVERIFY(canned.listen());
+        canned.setReply(200, QStringLiteral("<?xml version=\"1.0\"?><bulletins>"
+                                            "<bulletin><pc>60601</pc><Type>WTO</Type><IT>1/7/2025 8:00:00 PM</IT>"
+                                            "<ET>%1</ET><Text>watch</Text></bulletin>"
+                                            "<bulletin><pc>60601</pc><Type>FFW</Type><IT>1/7/2025 8:00:00 PM</IT>"
+                                            "<ET>1/7/2025 11:00:00 PM</ET><Text>Flash flood warning for Chicago. </Text>"
+                                            "</bulletin></bulletins>")
+                                 .arg(et.toHtmlEscaped())
+                                 .toUtf8());
+        State().Hosts.ForecastServer = canned.baseUrl() + QStringLiteral("/skyvane/data/");
+        WantAll(0, true, false, false);
+        CheckNWSAlerts();
+        const QString watch = QStringLiteral(
+            "THE NATIONAL WEATHER SERVICE HAS ISSUED A TORNADO WATCH WHICH INCLUDES COOK COUNTY, ILLINOIS. A TORNADO WATCH "
+            "MEANS THAT CONDITIONS ARE FAVORABLE FOR THE DEVELOPMENT OF TORNADOES IN AND CLOSE TO THE WATCH AREA. PLEASE "
+            "STAY TUNED FOR FURTHER DEVELOPMENTS.     ");
+        const AlertScrolls &alerts = State().Alerts;
+        QCOMPARE(alerts.TornadoAlertText, watch);
+        QCOMPARE(alerts.FloodAlertText, QStringLiteral("Flash flood warning for Chicago. "));
+        QCOMPARE(alerts.NWSScrollActive, 1);
+        QCOMPARE(alerts.NWSScrollDuration, 240);
+        QCOMPARE(ScrollText(m_services->tickerText), (watch + QStringLiteral("Flash flood warning for Chicago. ")).toUpper());
+        QCOMPARE(m_services->callsNamed("FloodButton").last(), QStringLiteral("FloodButton(True,,icons/flood.gif)"));
     }
 
     void watchExpiryFollowsThePcZone_data()

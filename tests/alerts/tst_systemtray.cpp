@@ -80,12 +80,16 @@ private slots:
         QTest::newRow("-15") << "-15" << QStringList{"-", "15", "F"};
         QTest::newRow("leading zero") << "07" << QStringList{"", "7", "F"};
         QTest::newRow("blanks around") << " 72 " << QStringList{"", "72", "F"};
-        QTest::newRow("none yet") << "" << QStringList{"", "-", "F"};
-        QTest::newRow("not a number") << "N/A" << QStringList{"", "-", "F"};
-        QTest::newRow("not whole") << "72.5" << QStringList{"", "-", "F"};
-        QTest::newRow("a path") << "../../x" << QStringList{"", "-", "F"};
-        QTest::newRow("four digits") << "1000" << QStringList{"", "-", "F"};
-        QTest::newRow("below -99") << "-100" << QStringList{"", "-", "F"};
+        QTest::newRow("whole, written with decimals") << "72.0" << QStringList{"", "72", "F"};
+        QTest::newRow("below zero, with decimals") << "-5.00" << QStringList{"-", "5", "F"};
+        QTest::newRow("above 99, with decimals") << "105.0" << QStringList{"1", "05", "F"};
+        // No whole temperature: no icon at all, rather than a sign that reads as a minus.
+        QTest::newRow("none yet") << "" << QStringList{"", "", ""};
+        QTest::newRow("not a number") << "N/A" << QStringList{"", "", ""};
+        QTest::newRow("not whole") << "72.5" << QStringList{"", "", ""};
+        QTest::newRow("a path") << "../../x" << QStringList{"", "", ""};
+        QTest::newRow("four digits") << "1000" << QStringList{"", "", ""};
+        QTest::newRow("below -99") << "-100" << QStringList{"", "", ""};
     }
     void picturesOfATemperature()
     {
@@ -117,7 +121,7 @@ private slots:
             SystemTray();
             seen << Drawn().join(' ');
         }
-        QCOMPARE(seen, (QStringList{"- 72 F", "- 75 F", "- 5 F", "- - F", "1 05 F", "- 99 F"}));
+        QCOMPARE(seen, (QStringList{"- 72 F", "- 75 F", "- 5 F", "- - -", "1 05 F", "- 99 F"}));
     }
 
     void missingPictureKeepsWhatIsShown()

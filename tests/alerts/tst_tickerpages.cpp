@@ -75,6 +75,8 @@ private slots:
         QTest::newRow("no hour matched") << 0 << QStringList{"0 F", "1 F", "2 F", "3 F", "4 F", "5 F"};
         QTest::newRow("four hours left") << 57 << QStringList{"57 F", "58 F", "59 F", "60 F"};
         QTest::newRow("none left") << 61 << QStringList{};
+        QTest::newRow("forecast 62 hours old") << 62 << QStringList{};
+        QTest::newRow("last slot of the table") << 66 << QStringList{};
     }
     void hourlyPageStopsAtSlot60()
     {

@@ -1,6 +1,6 @@
 // The real program under Xvfb against skyvane-server: a start with two locations runs the
-// whole start-up chain and shows the main window, and a map chosen afterwards brings its frame
-// and legend; with a tray host the temperature shows in the tray and every way back to a
+// whole start-up chain and shows the main window with its banners' pictures, and a map chosen
+// afterwards brings its frame and legend; with a tray host the temperature shows in the tray and every way back to a
 // hidden main window works; a first run downloads nothing until the setup wizard, driven by
 // mouse and keyboard, is done, and then shows the new location's weather, which is still there
 // at the next start, and its Cancel ends the program even while the lookup hangs; with the
@@ -140,6 +140,21 @@ private slots:
         const int colours = ColoursIn(shot);
         QVERIFY2(colours > 16, qPrintable(QStringLiteral("%1 colours").arg(colours)));
         shot.save(QStringLiteral(SKYVANE_BINARY_DIR "/endtoend-main-window.png"));
+
+        // The sponsor banners show their pictures, which the message server's banner pages
+        // link: fetched into the temp folder, then drawn in the banner's box.
+        const QString banners = QStringLiteral("/skyvane/messages/banners/");
+        QVERIFY2(WaitFor(
+                     [&] {
+                         const QStringList asked = server.requestLog();
+                         return asked.contains(banners + "sky468.gif") && asked.contains(banners + "radar150.gif");
+                     },
+                     30000),
+                 qPrintable(server.requestLog().join('\n')));
+        const QRect sponsor0(window->Geometry.topLeft() + QPoint(188, 504), QSize(468, 60));
+        QVERIFY2(WaitFor([&] { return ColourShare(m_x.screenshot(sponsor0), qRgb(51, 119, 204)) > 0.3; }, 10000),
+                 "the banner's sky picture does not show");
+        QVERIFY(!QDir(home.appPath() + QStringLiteral("/temp")).entryList({QStringLiteral("sponsor-*")}, QDir::Files).isEmpty());
 
         // The first product of the served catalogue is a page. Choosing the next category, as
         // the user does in the Menu list, shows its first product, a forecast map: its frame

@@ -8,6 +8,9 @@
 // set to the same moment). The hourly planner's bands follow Chicago's own clock and sunset
 // (8:29 PM): within 40 minutes of it they are the day pictures.
 //
+// The same run for a user in Germany (LANG=de_DE.UTF-8, where the C library writes "0,04")
+// must show the same pages and panel, ask for the same point and store the same skyv.dat.
+//
 // The program was built for the server table on SKYVANE_SERVER_PORT, so the server runs on
 // that port here (CTest keeps the tests that use it from running at the same time).
 
@@ -15,9 +18,13 @@
 #include "tests/support/LocalServer.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/ProgramScreen.h"
+#include "tests/support/UserLocale.h"
 
+#include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -37,9 +44,13 @@ const QPoint ProductList(560, 28);
 const Place PlannerChicago{.zip = "60601", .city = "Chicago", .state = "IL", .zone = "-6", .lat = "41.89", .lon = "-87.62",
                            .title = "Chicago, IL", .dst = "1", .site = "KLOT"};
 
-// The program's clock starts at the PC moment and runs on; its timers keep the real pace.
-QProcessEnvironment AtPcMoment(QProcessEnvironment env)
+// The program's clock starts at the PC moment and runs on; its timers keep the real pace. The
+// user's locale is `lang`.
+QProcessEnvironment AtPcMoment(QProcessEnvironment env, const QString &lang)
 {
+    for (const char *name : {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LC_CTYPE", "LANGUAGE"})
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("LANG"), lang);
     env.insert(QStringLiteral("TZ"), PcZone);
     env.insert(QStringLiteral("LD_PRELOAD"), FakeTimeLibrary());
     env.insert(QStringLiteral("FAKETIME"), PcClock);
@@ -74,6 +85,17 @@ bool Differ(const QImage &a, const QImage &b)
     return a.size() != b.size() || a.convertToFormat(QImage::Format_RGB32) != b.convertToFormat(QImage::Format_RGB32);
 }
 
+// What one run of the program showed, asked and stored.
+struct Shown
+{
+    QImage hourly;          // the hourly planner page
+    QImage weekly;          // the weekly planner page
+    QImage hourPanel;       // the banner with the map's hour
+    QImage pointPanel;      // the banner after the click on the map
+    QString pointQuery;     // the point's request
+    QByteArray cache;       // skyv.dat after the start
+};
+
 } // namespace
 
 class TestPlannersMapPoint : public QObject
@@ -85,6 +107,65 @@ private slots:
 
     void plannersAndTheMapPointForecast()
     {
+        const std::optional<Shown> shown = Run(QStringLiteral("C.UTF-8"));
+        QVERIFY(shown);
+
+        // The start shows the first product: the hourly planner, its day bands, the Time row
+        // and the blue labels of the hourly table.
+        const QImage &hourly = shown->hourly;
+        const int dayBands = BandPixels(hourly, "hourlya.jpg") + BandPixels(hourly, "dailya.jpg");
+        const int nightBands = BandPixels(hourly, "hourlyn.jpg") + BandPixels(hourly, "dailyn.jpg");
+        QVERIFY2(dayBands > 2 * 4000 && nightBands < 100,
+                 qPrintable(QStringLiteral("day %1, night %2 band pixels").arg(dayBands).arg(nightBands)));
+        QVERIFY2(ColourCount(hourly, qRgb(0xff, 0xff, 0xcc)) > 12 * 30 * 10, "no Time row");
+        QVERIFY2(ColourCount(hourly, qRgb(0x99, 0xcc, 0xff)) > 10 * 30 * 10, "no label cells");
+
+        const QImage &weekly = shown->weekly;
+        QVERIFY2(BandPixels(weekly, "weeklya.jpg") > 4000, "no day band");
+        QVERIFY2(BandPixels(weekly, "weeklyn.jpg") > 4000, "no night band");
+        QVERIFY2(ColourCount(weekly, qRgb(0x99, 0xcc, 0xff)) > 2 * 12 * 30 * 10, "no date rows");
+        QVERIFY2(ColourCount(weekly, qRgb(0xff, 0xff, 0xcc)) > 2 * 12 * 30 * 10, "no day rows");
+
+        // The point's query names its degrees with a point, and its panel replaced the hour's.
+        static const QRegularExpression degrees(QStringLiteral("lat=-?[0-9]+(\\.[0-9]+)?&long=-?[0-9]+(\\.[0-9]+)?&"));
+        QVERIFY2(degrees.match(shown->pointQuery).hasMatch(), qPrintable(shown->pointQuery));
+        QVERIFY2(Differ(shown->pointPanel, shown->hourPanel), "the banner kept the hour's panel");
+        QVERIFY2(ColourCount(shown->pointPanel, qRgb(0xff, 0xff, 0xcc)) > 150 * 12, "no header cell");
+        QVERIFY2(ColourCount(shown->pointPanel, qRgb(0x00, 0x33, 0x99)) > 150 * 40, "no body cell");
+        m_inC = shown;
+    }
+
+    // A user in Germany sees the same pages and panel, asks for the same point and stores the
+    // same data.
+    void sameInAGermanLocale()
+    {
+        const UserLocale german;
+        if (!german.active())
+            QSKIP("the locale de_DE.UTF-8 is not installed (scripts/setup-deps generates it)");
+        if (!m_inC)
+            QSKIP("the run in C.UTF-8 did not finish");
+        const std::optional<Shown> shown = Run(QStringLiteral("de_DE.UTF-8"));
+        QVERIFY(shown);
+        QCOMPARE(shown->pointQuery, m_inC->pointQuery);
+        QVERIFY2(shown->cache == m_inC->cache, "skyv.dat differs (kept as skyv-*.dat in the build folder)");
+        QVERIFY2(!Differ(shown->hourly, m_inC->hourly), "the hourly planner differs");
+        QVERIFY2(!Differ(shown->weekly, m_inC->weekly), "the weekly planner differs");
+        QVERIFY2(!Differ(shown->pointPanel, m_inC->pointPanel), "the point's panel differs");
+    }
+
+private:
+    // One run in the user's locale `lang`: the hourly planner after the start, the weekly
+    // planner, the forecast maps and a click on the map. The screenshots and skyv.dat are kept
+    // in the build folder, named after the locale.
+    std::optional<Shown> Run(const QString &lang)
+    {
+        std::optional<Shown> result;
+        RunInto(lang, result);
+        return result;
+    }
+
+    void RunInto(const QString &lang, std::optional<Shown> &result)
+    {
         QVERIFY2(!FakeTimeLibrary().isEmpty(), "libfaketime is missing (Debian package faketime)");
         LocalServer server;
         QVERIFY2(server.startOnPort(ServerPort, {QStringLiteral("--clock"), ServerClock}),
@@ -93,7 +174,7 @@ private slots:
         home.storeLocations({PlannerChicago}, server.baseUrl() + QStringLiteral("/nexrad"));
         QProcess program;
         ProgramGuard guard{program};
-        StartProgram(program, Program, AtPcMoment(home.environment(m_x.display())));
+        StartProgram(program, Program, AtPcMoment(home.environment(m_x.display()), lang));
         const QString cache = home.cacheFile();
         const bool started = WaitFor(
             [&] {
@@ -105,21 +186,24 @@ private slots:
         QTest::qWait(2000); // let the window paint
         const auto window = MainWindow(m_x);
         QVERIFY(window && window->Viewable);
+        const QString suffix = QLatin1Char('-') + QString(lang).section(QLatin1Char('.'), 0, 0) + QStringLiteral(".png");
         const auto shot = [&](const QString &name) {
             const QImage image = m_x.screenshot(window->Geometry);
-            image.save(QStringLiteral(SKYVANE_BINARY_DIR "/") + name);
+            image.save(QStringLiteral(SKYVANE_BINARY_DIR "/") + name + suffix);
             return image;
         };
+        Shown shown;
+        QFile stored(cache);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        // Icon paths name the home, which differs from run to run.
+        shown.cache = stored.readAll().replace(home.appPath().toUtf8(), "AppPath");
+        QFile kept(QStringLiteral(SKYVANE_BINARY_DIR "/skyv-") + QString(lang).section(QLatin1Char('.'), 0, 0)
+                   + QStringLiteral(".dat"));
+        if (kept.open(QIODevice::WriteOnly))
+            kept.write(shown.cache);
 
-        // The start shows the first product: the hourly planner, its day bands, the Time row
-        // and the blue labels of the hourly table.
-        const QImage hourly = shot(QStringLiteral("planner-hourly.png")).copy(DisplayArea);
-        const int dayBands = BandPixels(hourly, "hourlya.jpg") + BandPixels(hourly, "dailya.jpg");
-        const int nightBands = BandPixels(hourly, "hourlyn.jpg") + BandPixels(hourly, "dailyn.jpg");
-        QVERIFY2(dayBands > 2 * 4000 && nightBands < 100,
-                 qPrintable(QStringLiteral("day %1, night %2 band pixels").arg(dayBands).arg(nightBands)));
-        QVERIFY2(ColourCount(hourly, qRgb(0xff, 0xff, 0xcc)) > 12 * 30 * 10, "no Time row");
-        QVERIFY2(ColourCount(hourly, qRgb(0x99, 0xcc, 0xff)) > 10 * 30 * 10, "no label cells");
+        // The start shows the first product: the hourly planner.
+        shown.hourly = shot(QStringLiteral("planner-hourly")).copy(DisplayArea);
 
         // The weekly planner: the entry after the hourly one in the product list.
         QVERIFY(m_x.clickAt(*window, ProductList));
@@ -127,11 +211,7 @@ private slots:
         QVERIFY(m_x.pressKey(QStringLiteral("Down")));
         QVERIFY(m_x.pressKey(QStringLiteral("Return")));
         QTest::qWait(2500);
-        const QImage weekly = shot(QStringLiteral("planner-weekly.png")).copy(DisplayArea);
-        QVERIFY2(BandPixels(weekly, "weeklya.jpg") > 4000, "no day band");
-        QVERIFY2(BandPixels(weekly, "weeklyn.jpg") > 4000, "no night band");
-        QVERIFY2(ColourCount(weekly, qRgb(0x99, 0xcc, 0xff)) > 2 * 12 * 30 * 10, "no date rows");
-        QVERIFY2(ColourCount(weekly, qRgb(0xff, 0xff, 0xcc)) > 2 * 12 * 30 * 10, "no day rows");
+        shown.weekly = shot(QStringLiteral("planner-weekly")).copy(DisplayArea);
 
         // The forecast maps: the map of the first product, and the forecast panel of its hour.
         QVERIFY(m_x.clickAt(*window, CategoryList));
@@ -139,7 +219,7 @@ private slots:
         QVERIFY(m_x.pressKey(QStringLiteral("Down")));
         QVERIFY(m_x.pressKey(QStringLiteral("Return")));
         QTest::qWait(4000);
-        const QImage hourPanel = shot(QStringLiteral("map-hour-panel.png")).copy(Banner);
+        shown.hourPanel = shot(QStringLiteral("map-hour-panel")).copy(Banner);
         server.clearLog();
 
         // A click on the map: the point's query, and its panel in the banner.
@@ -147,22 +227,22 @@ private slots:
         const bool asked = WaitFor(
             [&] {
                 for (const QString &request : server.requestLog())
-                    if (request.contains(QStringLiteral("forecast.asp?lat=")))
+                    if (request.contains(QStringLiteral("forecast.asp?lat="))) {
+                        shown.pointQuery = request;
                         return true;
+                    }
                 return false;
             },
             20000);
         QVERIFY2(asked, qPrintable(server.requestLog().join(QLatin1Char('\n'))));
         QTest::qWait(1500);
-        const QImage pointPanel = shot(QStringLiteral("map-point-panel.png")).copy(Banner);
-        QVERIFY2(Differ(pointPanel, hourPanel), "the banner kept the hour's panel");
-        QVERIFY2(ColourCount(pointPanel, qRgb(0xff, 0xff, 0xcc)) > 150 * 12, "no header cell");
-        QVERIFY2(ColourCount(pointPanel, qRgb(0x00, 0x33, 0x99)) > 150 * 40, "no body cell");
+        shown.pointPanel = shot(QStringLiteral("map-point-panel")).copy(Banner);
 
         StopProgram(program);
+        result = shown;
     }
 
-private:
+    std::optional<Shown> m_inC;
     XvfbDisplay m_x;
 };
 

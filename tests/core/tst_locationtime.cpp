@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(UsDaylightTimeInEffect(moment, standardOffset), inEffect);
     }
 
-    // A location's flag, offset and local time at one moment.
+    // A location's flag, offset, local time and zone abbreviation at one moment.
     void locationTime_data()
     {
         QTest::addColumn<QString>("timeZone");
@@ -67,33 +67,49 @@ private slots:
         QTest::addColumn<int>("effectiveDst");
         QTest::addColumn<double>("offset");
         QTest::addColumn<QString>("localTime");
+        QTest::addColumn<QString>("zone");
         QTest::newRow("Eastern, afternoon in July") << "-5" << "1" << Utc(2026, 7, 15, 19, 7, 9)
-                                                    << 1 << -4.0 << "7/15/2026 3:07:09 PM";
+                                                    << 1 << -4.0 << "7/15/2026 3:07:09 PM" << "EDT";
         // Dst 1 counts only while daylight time is in effect: no EDT in January.
         QTest::newRow("Eastern, January") << "-5" << "1" << Utc(2026, 1, 15, 20, 7, 9)
-                                          << 0 << -5.0 << "1/15/2026 3:07:09 PM";
+                                          << 0 << -5.0 << "1/15/2026 3:07:09 PM" << "EST";
         QTest::newRow("Central, spring change") << "-6" << "1" << Utc(2026, 3, 8, 8)
-                                                << 1 << -5.0 << "3/8/2026 3:00:00 AM";
+                                                << 1 << -5.0 << "3/8/2026 3:00:00 AM" << "CDT";
         QTest::newRow("Central, a second before") << "-6" << "1" << Utc(2026, 3, 8, 7, 59, 59)
-                                                  << 0 << -6.0 << "3/8/2026 1:59:59 AM";
+                                                  << 0 << -6.0 << "3/8/2026 1:59:59 AM" << "CST";
         QTest::newRow("Central, autumn change") << "-6" << "1" << Utc(2026, 11, 1, 7)
-                                                << 0 << -6.0 << "11/1/2026 1:00:00 AM";
+                                                << 0 << -6.0 << "11/1/2026 1:00:00 AM" << "CST";
         QTest::newRow("Central, a second before") << "-6" << "1" << Utc(2026, 11, 1, 6, 59, 59)
-                                                  << 1 << -5.0 << "11/1/2026 1:59:59 AM";
+                                                  << 1 << -5.0 << "11/1/2026 1:59:59 AM" << "CDT";
         QTest::newRow("Central, back over the year's end") << "-6" << "1" << Utc(2027, 1, 1, 5, 59, 59)
-                                                           << 0 << -6.0 << "12/31/2026 11:59:59 PM";
+                                                           << 0 << -6.0 << "12/31/2026 11:59:59 PM" << "CST";
         QTest::newRow("Central, new year at midnight") << "-6" << "1" << Utc(2027, 1, 1, 6)
-                                                       << 0 << -6.0 << "1/1/2027";
+                                                       << 0 << -6.0 << "1/1/2027" << "CST";
         QTest::newRow("Arizona keeps standard time") << "-7" << "0" << Utc(2026, 7, 15, 18)
-                                                     << 0 << -7.0 << "7/15/2026 11:00:00 AM";
+                                                     << 0 << -7.0 << "7/15/2026 11:00:00 AM" << "MST";
+        QTest::newRow("Pacific, July") << "-8" << "1" << Utc(2026, 7, 15, 18)
+                                       << 1 << -7.0 << "7/15/2026 11:00:00 AM" << "PDT";
+        QTest::newRow("Pacific, December") << "-8" << "1" << Utc(2026, 12, 21, 18)
+                                           << 0 << -8.0 << "12/21/2026 10:00:00 AM" << "PST";
         QTest::newRow("Hawaii") << "-10" << "0" << Utc(2026, 7, 15, 18)
-                                << 0 << -10.0 << "7/15/2026 8:00:00 AM";
+                                << 0 << -10.0 << "7/15/2026 8:00:00 AM" << "HST";
+        QTest::newRow("Alaska, July") << "-9" << "1" << Utc(2026, 7, 15, 18)
+                                      << 1 << -8.0 << "7/15/2026 10:00:00 AM" << "AKDT";
+        QTest::newRow("Alaska, December") << "-9" << "1" << Utc(2026, 12, 21, 18)
+                                          << 0 << -9.0 << "12/21/2026 9:00:00 AM" << "AKST";
+        // The Aleutians west of 169.5 W keep Hawaii-Aleutian time with daylight time.
+        QTest::newRow("Aleutians, July") << "-10" << "1" << Utc(2026, 7, 15, 18)
+                                         << 1 << -9.0 << "7/15/2026 9:00:00 AM" << "HDT";
+        QTest::newRow("Aleutians, December") << "-10" << "1" << Utc(2026, 12, 21, 18)
+                                             << 0 << -10.0 << "12/21/2026 8:00:00 AM" << "HST";
+        QTest::newRow("Puerto Rico keeps standard time") << "-4" << "0" << Utc(2026, 7, 15, 18)
+                                                         << 0 << -4.0 << "7/15/2026 2:00:00 PM" << "AST";
         QTest::newRow("flag read by its number") << " -8 " << " 1" << Utc(2026, 7, 15, 18)
-                                                 << 1 << -7.0 << "7/15/2026 11:00:00 AM";
+                                                 << 1 << -7.0 << "7/15/2026 11:00:00 AM" << "PDT";
         QTest::newRow("other flag values keep no daylight time")
-            << "-5" << "2" << Utc(2026, 7, 15, 18) << 0 << -5.0 << "7/15/2026 1:00:00 PM";
+            << "-5" << "2" << Utc(2026, 7, 15, 18) << 0 << -5.0 << "7/15/2026 1:00:00 PM" << "EST";
         QTest::newRow("empty profile is UTC") << "" << "" << Utc(2026, 7, 15, 18)
-                                              << 0 << 0.0 << "7/15/2026 6:00:00 PM";
+                                              << 0 << 0.0 << "7/15/2026 6:00:00 PM" << "PST";
     }
     void locationTime()
     {
@@ -103,16 +119,19 @@ private slots:
         QFETCH(int, effectiveDst);
         QFETCH(double, offset);
         QFETCH(QString, localTime);
+        QFETCH(QString, zone);
         const LocationProfile place = Place(timeZone, dst);
         QCOMPARE(EffectiveDst(place, moment), effectiveDst);
         QCOMPARE(LocationOffsetHours(place, moment), offset);
         QCOMPARE(DateText(LocationTime(place, moment)), localTime);
+        QCOMPARE(LocationZone(place, moment), zone);
 
         // Now is the clock's moment.
         Clock::set(moment);
         QCOMPARE(EffectiveDst(place), effectiveDst);
         QCOMPARE(LocationOffsetHours(place), offset);
         QCOMPARE(DateText(LocationNow(place)), localTime);
+        QCOMPARE(LocationZone(place), zone);
     }
 
     // A location's time does not depend on the PC's own zone.

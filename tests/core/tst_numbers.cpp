@@ -1,6 +1,7 @@
 #include "core/LocationProfile.h"
 #include "core/Numbers.h"
 #include "core/RuntimeError.h"
+#include "tests/support/UserLocale.h"
 
 #include <QSet>
 #include <QTest>
@@ -26,12 +27,25 @@ private slots:
         QTest::newRow("not inf") << "inf" << 0.0;
         QTest::newRow("not hex") << "0x10" << 0.0;
         QTest::newRow("date text") << "12/17/2026" << 12.0;
+        QTest::newRow("rain amount") << "0.04" << 0.04;
+        QTest::newRow("longitude") << "-74.03" << -74.03;
+        QTest::newRow("bearing") << "348.76" << 348.76;
+        QTest::newRow("plus sign") << "+2.5" << 2.5;
+        QTest::newRow("small exponent") << "1.5e-2" << 0.015;
+        QTest::newRow("comma is no point") << "0,04" << 0.0;
     }
     void numericValue()
     {
         QFETCH(QString, text);
         QFETCH(double, value);
         QCOMPARE(NumericValue(text), value);
+    }
+    // Texts from servers and stored files are read the same whatever the user's locale.
+    void numericValueInGermanLocale_data() { numericValue_data(); }
+    void numericValueInGermanLocale()
+    {
+        USE_GERMAN_LOCALE(german);
+        numericValue();
     }
 
     void toNumberRejectsText()
@@ -50,9 +64,19 @@ private slots:
         QTest::newRow("half up to even") << 3.5 << 0 << 4.0;
         QTest::newRow("negative half") << -2.5 << 0 << -2.0;
         QTest::newRow("two decimals half even") << 41.125 << 2 << 41.12;
-        QTest::newRow("two decimals written half") << 2.675 << 2 << 2.68;
+        QTest::newRow("two decimals exact half up to even") << 0.375 << 2 << 0.38;
+        QTest::newRow("two decimals negative exact half") << -0.125 << 2 << -0.12;
         QTest::newRow("two decimals plain") << -87.6543 << 2 << -87.65;
         QTest::newRow("312.5") << 312.5 << 0 << 312.0;
+        // The half is judged on the value the double really holds: 2.675 is stored as
+        // 2.67499999999999982..., below the half; 40.754996 is plainly below it.
+        QTest::newRow("six decimals below the half") << 40.754996 << 2 << 40.75;
+        QTest::newRow("six decimals above the half") << 40.755004 << 2 << 40.76;
+        QTest::newRow("written half stored below") << 2.675 << 2 << 2.67;
+        QTest::newRow("written half stored below, 1.005") << 1.005 << 2 << 1.0;
+        QTest::newRow("written half stored above") << 1.0000500000000001 << 4 << 1.0001;
+        QTest::newRow("latitude six decimals") << 41.884996 << 2 << 41.88;
+        QTest::newRow("large whole") << 1e20 << 2 << 1e20;
     }
     void roundHalfEven()
     {
@@ -74,12 +98,28 @@ private slots:
         QTest::newRow("negative zero") << -0.0 << "0";
         QTest::newRow("sum noise") << 0.1 + 0.2 << "0.3";
         QTest::newRow("small") << 0.00001 << "0.00001";
+        QTest::newRow("latitude") << 40.77 << "40.77";
+        QTest::newRow("negative longitude") << -74.03 << "-74.03";
+        QTest::newRow("fifteen digits") << 1.0 / 3.0 << "0.333333333333333";
     }
     void numberText()
     {
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(NumberText(value), text);
+    }
+    // What is written to servers, skyv.dat and the settings uses a point in every locale.
+    void numberTextInGermanLocale_data() { numberText_data(); }
+    void numberTextInGermanLocale()
+    {
+        USE_GERMAN_LOCALE(german);
+        numberText();
+    }
+    void roundHalfEvenInGermanLocale_data() { roundHalfEven_data(); }
+    void roundHalfEvenInGermanLocale()
+    {
+        USE_GERMAN_LOCALE(german);
+        roundHalfEven();
     }
 
     void storedFieldsAreTheEightyFiveNamedCells()

@@ -1,6 +1,7 @@
 #include "core/RuntimeError.h"
 #include "core/SkyTables.h"
 #include "core/WeatherState.h"
+#include "tests/support/UserLocale.h"
 
 #include <QTest>
 
@@ -241,6 +242,14 @@ private slots:
         QCOMPARE(GetWindDirection(degrees), compass);
     }
 
+    // A reply's bearing reads the same in every locale: 348.76 is north, not 348.
+    void windDirectionOfTextInGermanLocale_data() { windDirectionOfText_data(); }
+    void windDirectionOfTextInGermanLocale()
+    {
+        USE_GERMAN_LOCALE(german);
+        windDirectionOfText();
+    }
+
     void windDirectionOfNonNumberFails()
     {
         QVERIFY_THROWS_EXCEPTION(RuntimeError, GetWindDirection(QStringLiteral("calm")));
@@ -252,17 +261,25 @@ private slots:
         QTest::addColumn<double>("offset");
         QTest::addColumn<double>("dst");
         QTest::addColumn<QString>("abbr");
+        // The four mainland zones, as they always were.
         QTest::newRow("-4 daylight") << -4.0 << 1.0 << "EDT";
         QTest::newRow("-5 daylight") << -5.0 << 1.0 << "CDT";
         QTest::newRow("-6 daylight") << -6.0 << 1.0 << "MDT";
         QTest::newRow("-7 daylight") << -7.0 << 1.0 << "PDT";
-        QTest::newRow("-10 daylight") << -10.0 << 1.0 << "PDT";
-        QTest::newRow("-4 standard") << -4.0 << 0.0 << "PST";
         QTest::newRow("-5 standard") << -5.0 << 0.0 << "EST";
         QTest::newRow("-6 standard") << -6.0 << 0.0 << "CST";
         QTest::newRow("-7 standard") << -7.0 << 0.0 << "MST";
         QTest::newRow("-8 standard") << -8.0 << 0.0 << "PST";
-        QTest::newRow("-10 standard") << -10.0 << 0.0 << "PST";
+        // Alaska, Hawaii-Aleutian and Atlantic (Puerto Rico) by their offsets.
+        QTest::newRow("-8 daylight") << -8.0 << 1.0 << "AKDT";
+        QTest::newRow("-9 standard") << -9.0 << 0.0 << "AKST";
+        QTest::newRow("-9 daylight") << -9.0 << 1.0 << "HDT";
+        QTest::newRow("-10 standard") << -10.0 << 0.0 << "HST";
+        QTest::newRow("-4 standard") << -4.0 << 0.0 << "AST";
+        // Offsets no US zone has keep the Pacific names.
+        QTest::newRow("-10 daylight") << -10.0 << 1.0 << "PDT";
+        QTest::newRow("-3 daylight") << -3.0 << 1.0 << "PDT";
+        QTest::newRow("-11 standard") << -11.0 << 0.0 << "PST";
         QTest::newRow("flag 2 is not daylight") << -5.0 << 2.0 << "EST";
         QTest::newRow("half hour offset") << -5.5 << 0.0 << "PST";
     }

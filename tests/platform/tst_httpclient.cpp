@@ -118,6 +118,8 @@ private:
             send(socket, head("200 OK", HttpClient::SizeLimit + 1) + QByteArray(10, 'x'), false);
         } else if (path == "/huge-stream") {
             send(socket, head("200 OK", -1) + QByteArray(HttpClient::SizeLimit + 1024, 'x'));
+        } else if (path == "/redirect-text") {
+            send(socket, "HTTP/1.1 302 Found\r\nLocation: /text\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         } else if (path == "/redirect-file") {
             send(socket, "HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\n"
                          "Content-Length: 0\r\nConnection: close\r\n\r\n");
@@ -191,6 +193,36 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"frame.gif"});
     }
 
+    // A GET into a file that does not wait: it returns at once with the client busy, and the
+    // file lands complete, from the event loop, before `done` is told.
+    void fileGetLaterLandsWithoutWaiting()
+    {
+        FakeServer server;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("banner.gif");
+        HttpClient client;
+        client.setURL(server.url("/slow"));
+        QList<bool> told;
+        QByteArray onDone;
+        QVERIFY(client.GetLater(FileTarget{path}, [&](bool ok) {
+            told << ok;
+            onDone = ReadFile(path);
+        }));
+        QCOMPARE(client.Busy(), 1);
+        QVERIFY(told.isEmpty());
+        QVERIFY(!QFile::exists(path));
+        // Busy: neither kind of request starts meanwhile.
+        QString text;
+        QVERIFY(!client.Get(text));
+        QVERIFY(!client.GetLater(FileTarget{dir.filePath("other.gif")}, [&](bool) { told << false; }));
+        QTRY_COMPARE(told, QList<bool>{true});
+        const QByteArray expected = QByteArray(1000, 'b') + QByteArray(1000, 'c') + QByteArray(1000, 'd');
+        QCOMPARE(onDone, expected);
+        QCOMPARE(client.Busy(), 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"banner.gif"});
+        QCOMPARE(server.requests, 1);
+    }
+
     void fileGetIntoMissingFolderFails()
     {
         FakeServer server;
@@ -243,6 +275,13 @@ private slots:
         QVERIFY(!client.Get(FileTarget{fresh}));
         QVERIFY(!QFile::exists(fresh));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"target.dat"});
+        // Without waiting, the same.
+        QList<bool> told;
+        QVERIFY(client.GetLater(FileTarget{file}, [&](bool ok) { told << ok; }));
+        QTRY_COMPARE_WITH_TIMEOUT(told, QList<bool>{false}, 5000);
+        QCOMPARE(client.Busy(), 0);
+        QCOMPARE(ReadFile(file), QByteArray("held file"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"target.dat"});
 
         // The same client serves the next request. The fake server may still be pushing the
         // rest of a refused body into the closed connection, so give it more than the short limit.
@@ -250,6 +289,32 @@ private slots:
         client.setURL(server.url("/text"));
         QVERIFY(client.Get(text));
         QCOMPARE(text, QStringLiteral("héllo wörld"));
+    }
+
+    // A client told where redirects may lead follows them there and nowhere else.
+    void redirectsOnlyWhereAllowed_data()
+    {
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("allowed") << true;
+        QTest::newRow("refused") << false;
+    }
+    void redirectsOnlyWhereAllowed()
+    {
+        QFETCH(bool, allowed);
+        FakeServer server;
+        HttpClient client;
+        QList<QUrl> asked;
+        client.setRedirectCheck([&](const QUrl &to) {
+            asked << to;
+            return allowed;
+        });
+        client.setURL(server.url("/redirect-text"));
+        QString text = QStringLiteral("held");
+        QCOMPARE(client.Get(text), allowed);
+        QCOMPARE(text, allowed ? QStringLiteral("héllo wörld") : QStringLiteral("held"));
+        QCOMPARE(asked, QList<QUrl>{QUrl(server.url("/text"))});
+        QCOMPARE(server.requests, allowed ? 2 : 1);
+        QCOMPARE(client.Busy(), 0);
     }
 
     void sizeCapRefusesEarly()
@@ -287,6 +352,7 @@ private slots:
         QCOMPARE(text, QStringLiteral("held"));
         QTemporaryDir dir;
         QVERIFY(!client.Get(FileTarget{dir.filePath("x")}));
+        QVERIFY(!client.GetLater(FileTarget{dir.filePath("x")}, [](bool) { QFAIL("no transfer was started"); }));
         QVERIFY(!QFile::exists(dir.filePath("x")));
         QTest::qWait(50);
         QCOMPARE(server.requests, 0);
@@ -409,6 +475,22 @@ private slots:
         QString text = QStringLiteral("held");
         QVERIFY(!client->Get(text));
         QCOMPARE(text, QStringLiteral("held"));
+    }
+
+    // Nor in the middle of a transfer it does not wait for: `done` is never told.
+    void clientDestroyedDuringALaterTransfer()
+    {
+        FakeServer server;
+        QTemporaryDir dir;
+        auto *client = new HttpClient;
+        client->setURL(server.url("/slow"));
+        bool told = false;
+        QVERIFY(client->GetLater(FileTarget{dir.filePath("x")}, [&](bool) { told = true; }));
+        QTest::qWait(100);
+        delete client;
+        QTest::qWait(800);
+        QVERIFY(!told);
+        QVERIFY(!QFile::exists(dir.filePath("x")));
     }
 };
 

@@ -277,6 +277,9 @@ private slots:
             fitsLine(box, text, box->width() - 4);
         };
         fitsBox(form.TimeValue, "Local Time: 12:59:59 PM CDT");
+        fitsBox(form.TimeValue, "Local Time: 12:59:59 PM MDT");
+        fitsBox(form.TimeValue, "Local Time: 12:59:59 PM AKDT");
+        fitsBox(form.TimeValue, "Local Time: 11:59:59 PM AKST");
         fitsBox(form.TimeValue, "Local Time: 1:19:47 AM CST");
         fitsBox(form.NexradLabel, form.NexradLabel->text());
         fitsBox(form.Channel, "001");
@@ -284,8 +287,9 @@ private slots:
         // The title line: a product's name on one line and its time on the next at most.
         for (const char *title : {"Hourly Planner Thursday", "Hourly Planner Wednesday Night",
                                   "60-Hour Precipitation Wednesday 12:00 PM CDT",
+                                  "60-Hour Precipitation Wednesday 12:00 PM AKDT",
                                   "Wayline by Road Wednesday Night, Sep 24", "Historical Conditions Last 48 Hours",
-                                  "Reflectivity 12:00 PM CDT 12/31/25", "downloading image ..... 100%"}) {
+                                  "Reflectivity 12:00 PM CDT 12/31/25", "Reflectivity 12:00 PM AKST 12/31/25", "downloading image ..... 100%"}) {
             form.ProductTitle->setText(title);
             const QRect room = form.ProductTitle->contentsRect();
             const QRect used = form.ProductTitle->fontMetrics().boundingRect(room, Qt::TextWordWrap, title);
@@ -309,6 +313,8 @@ private slots:
         fitsList(form.TimeSelection, "Wednesday 12:00 PM CDT");
         fitsList(form.TimeSelection, "Wednesday Night, Sep 24");
         fitsList(form.TimeSelection, "12:00 PM CDT 12/31/25");
+        fitsList(form.TimeSelection, "Wednesday 12:00 PM AKDT");
+        fitsList(form.TimeSelection, "12:00 PM AKST 12/31/25");
         fitsList(form.ProductSelection, "021 60-Hour Precipitation");
         fitsList(form.ProductSelection, "003 Historical Conditions");
         fitsList(form.CategorySelection, "Monthly Newsletter");

@@ -3,6 +3,7 @@
 #include "core/WeatherState.h"
 #include "platform/Clock.h"
 #include "player/TimeLists.h"
+#include "products/ForecastPeriods.h"
 
 #include <QTest>
 
@@ -14,7 +15,7 @@ QDateTime Utc(int y, int mo, int d, int h = 0, int mi = 0)
 }
 
 // A location in Chicago on Tuesday, 15 July 2025, 2:37 PM CDT. Its hourly slot k is 8:00 AM
-// local + k hours, the current observation is from 2:05 PM, its planner runs from "Tue" to
+// local (1:00 PM UTC) + k hours, the current observation is from 2:05 PM, its planner runs from "Tue" to
 // "Thu", and the route model ran at 6:00 GMT (1:00 AM CDT).
 void Chicago()
 {
@@ -26,8 +27,10 @@ void Chicago()
     LocationProfile &p = s.LocationProfiles[1];
     p[Profile::TimeZone] = QStringLiteral("-6");
     p[Profile::Dst] = QStringLiteral("1");
-    for (int k = 0; k < HourlySlots; ++k)
+    for (int k = 0; k < HourlySlots; ++k) {
         s.HourlyForecasts[1][k].Lt = DateText(Utc(2025, 7, 15, 8).addSecs(3600LL * k));
+        s.HourlyForecasts[1][k].Ut = DateText(Utc(2025, 7, 15, 13).addSecs(3600LL * k));
+    }
     s.CurrentObservations[1].Lt = QStringLiteral("7/15/2025 2:05:00 PM");
     s.PlannerPeriods[1][0].Name = QStringLiteral("Tue");
     s.PlannerPeriods[1][4].Name = QStringLiteral("Thu");
@@ -258,6 +261,54 @@ private slots:
         QCOMPARE(Run("0", "1").entries, QStringList{"N/A CDT"});
         State().ModelServerTrip.clear();
         QVERIFY(Run("11", "3").failed);
+    }
+
+    // The hourly planner's times are the five planner periods under the names the period table
+    // gives them, in full: a day period that starts at 3:00 AM in Hawaii or 4:00 AM in Alaska
+    // is that day's, and a night that starts at 5:00 PM in California is a night.
+    void plannerTimesNameThePeriods_data()
+    {
+        QTest::addColumn<int>("gmtHour");
+        QTest::addColumn<int>("zone");
+        QTest::addColumn<QDateTime>("slot0");
+        QTest::addColumn<QStringList>("times");
+        // Saturday 20 December 2025.
+        QTest::newRow("Hawaii, 12z run") << 13 << -10 << Utc(2025, 12, 20, 13)
+                                         << QStringList{"Saturday", "Saturday Night", "Sunday", "Sunday Night", "Monday"};
+        QTest::newRow("Hawaii, 00z run") << 1 << -10 << Utc(2025, 12, 20, 1)
+                                         << QStringList{"Friday Night", "Saturday", "Saturday Night", "Sunday",
+                                                        "Sunday Night"};
+        QTest::newRow("Alaska, 06z run") << 7 << -9 << Utc(2025, 12, 20, 7)
+                                         << QStringList{"Saturday", "Saturday Night", "Sunday", "Sunday Night", "Monday"};
+        QTest::newRow("California, 12z run") << 13 << -8 << Utc(2025, 12, 20, 13)
+                                             << QStringList{"Saturday", "Saturday Night", "Sunday", "Sunday Night",
+                                                            "Monday"};
+        QTest::newRow("California, 00z run") << 1 << -8 << Utc(2025, 12, 20, 1)
+                                             << QStringList{"Friday Night", "Saturday", "Saturday Night", "Sunday",
+                                                            "Sunday Night"};
+        QTest::newRow("New York, 18z run") << 19 << -5 << Utc(2025, 12, 20, 19)
+                                           << QStringList{"Saturday Night", "Sunday", "Sunday Night", "Monday",
+                                                          "Monday Night"};
+    }
+    void plannerTimesNameThePeriods()
+    {
+        QFETCH(int, gmtHour);
+        QFETCH(int, zone);
+        QFETCH(QDateTime, slot0);
+        QFETCH(QStringList, times);
+        Chicago();
+        WeatherState &s = State();
+        s.GMTStartTime = QString::number(gmtHour);
+        s.StartHourIndex = gmtHour == 7 || gmtHour == 19 ? QStringLiteral("6") : QStringLiteral("0");
+        for (int k = 0; k < HourlySlots; ++k) {
+            s.HourlyForecasts[1][k].Ut = DateText(slot0.addSecs(3600LL * k));
+            s.HourlyForecasts[1][k].Lt = DateText(slot0.addSecs(3600LL * (k + zone)));
+        }
+        QCOMPARE(PlannerPeriodTimes(), times);
+        // The same names as the period table's.
+        GetPeriod(0);
+        for (int p = 0; p < PlannerPeriodCount; ++p)
+            QCOMPARE(times[p].left(3) + (times[p].endsWith(" Night") ? " Night" : ""), s.PlannerPeriods[1][p].Name);
     }
 };
 

@@ -64,6 +64,7 @@ private slots:
         for (int k = 0; k < HourlySlots; ++k) {
             HourlyForecastSlot &slot = s.HourlyForecasts[1][k];
             slot.Lt = DateText(QDateTime(QDate(2025, 7, 15), QTime(8, 0), Qt::UTC).addSecs(3600LL * k));
+            slot.Ut = DateText(QDateTime(QDate(2025, 7, 15), QTime(13, 0), Qt::UTC).addSecs(3600LL * k));
             slot.Icon = m_app.filePath("icons/sunny.gif");
             slot.Desc = "Sunny";
             slot.Tf = QString::number(70 + k % 10);

@@ -303,6 +303,35 @@ private slots:
         QCOMPARE(services.callsNamed("Personal"), QStringList{"PersonalButton(True,,icons/personals.gif)"});
     }
 
+    // An NWS scroll takes the strip while a personal scroll still counts (and the reverse):
+    // the end of one leaves the strip up while the other runs, and the last end hides it.
+    void scrollEndLeavesTheStripToTheOtherScroll_data()
+    {
+        QTest::addColumn<bool>("nwsEndsFirst");
+        QTest::newRow("personal scroll ends during a warning") << false;
+        QTest::newRow("warning ends during a personal scroll") << true;
+    }
+    void scrollEndLeavesTheStripToTheOtherScroll()
+    {
+        QFETCH(bool, nwsEndsFirst);
+        AlertScrolls &alerts = State().Alerts;
+        alerts.NWSScrollActive = 1;
+        alerts.PersonalScrollActive = 1;
+        alerts.NWSScrollDuration = nwsEndsFirst ? 30 : 120;
+        alerts.PersonalScrollDuration = nwsEndsFirst ? 120 : 30;
+        RecordingServices services;
+        services.tickerVisible = true;
+        UpdateTimer_Timer(services); // the first one ends
+        QCOMPARE(alerts.NWSScrollActive, nwsEndsFirst ? 0 : 1);
+        QCOMPARE(alerts.PersonalScrollActive, nwsEndsFirst ? 1 : 0);
+        QVERIFY(services.callsNamed("HideTicker").isEmpty()); // ShowTicker is off, but a scroll runs
+        QVERIFY(services.tickerVisible);
+        for (int tick = 2; tick <= 4; ++tick)
+            UpdateTimer_Timer(services); // the 4th tick ends the other one
+        QCOMPARE(alerts.NWSScrollActive + alerts.PersonalScrollActive, 0);
+        QCOMPARE(services.callsNamed("HideTicker").size(), 1);
+    }
+
     void overdueCheckWaitsForTheTickAfterTheScroll()
     {
         AlertScrolls &alerts = State().Alerts;

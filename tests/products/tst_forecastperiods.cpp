@@ -350,17 +350,51 @@ private slots:
         QCOMPARE(Cell(1, 2).Wind, QStringLiteral(" SW 5 mph"));
     }
 
-    // A local time that is no date ends GetPeriod quietly; the grid is built, and what was
-    // written before stays.
-    void unreadableTimeEndsQuietly()
+    // A period whose hours are not all there (a short reply, an hour that is no date) gets no
+    // name and no summary, and keeps no old one; the periods whose hours are all there are
+    // named and summarised as always.
+    void incompletePeriods_data()
     {
-        Forecast(1, 2);
-        Hour(0, 35).Lt = QStringLiteral("soon");
+        QTest::addColumn<int>("gmtHour");
+        QTest::addColumn<int>("filled");        // slots the reply filled; the later ones empty
+        QTest::addColumn<int>("unreadable");    // a slot whose local time is no date, or -1
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("30 of 67 slots") << 13 << 30 << -1 << QStringList{"Tue", "Tue Night", "", "", ""};
+        QTest::newRow("30 of 67 slots, from slot 6") << 19 << 30 << -1 << QStringList{"Tue Night", "Wed", "", "", ""};
+        QTest::newRow("60 of 67 slots") << 13 << 60 << -1 << QStringList{"Tue", "Tue Night", "Wed", "Wed Night", "Thu"};
+        QTest::newRow("one hour that is no date") << 1 << HourlySlots << 35
+                                                  << QStringList{"Mon Night", "Tue", "", "Wed", "Wed Night"};
+    }
+    void incompletePeriods()
+    {
+        QFETCH(int, gmtHour);
+        QFETCH(int, filled);
+        QFETCH(int, unreadable);
+        QFETCH(QStringList, names);
+        Forecast(gmtHour, 2);
+        for (int location = 0; location < 2; ++location) {
+            for (int p = 0; p < PlannerPeriodCount; ++p)
+                State().PlannerPeriods[static_cast<size_t>(location)][static_cast<size_t>(p)] =
+                    PlannerPeriod{"old", "old", "old", "old", "old", "old", "old", "old", "old"};
+            for (int k = filled; k < HourlySlots; ++k)
+                Hour(location, k) = HourlyForecastSlot{};
+            if (unreadable >= 0)
+                Hour(location, unreadable).Lt = QStringLiteral("soon");
+        }
         GetPeriod(0);
-        QCOMPARE(State().PeriodStartHour[4], 48);
-        QCOMPARE(Cell(1, 1).Name, QStringLiteral("Tue"));
-        QCOMPARE(Cell(1, 2).Name, QString());
-        QCOMPARE(Cell(0, 0).Sky, QString());
+        QCOMPARE(State().PeriodStartHour[4], gmtHour == 19 ? 54 : 48);
+        for (int location = 0; location < 2; ++location) {
+            QCOMPARE(Names(location), names);
+            for (int p = 0; p < PlannerPeriodCount; ++p) {
+                const PlannerPeriod &cell = Cell(location, p);
+                const bool complete = !names[p].isEmpty();
+                QCOMPARE(cell.Date.isEmpty(), !complete);
+                QCOMPARE(cell.Sky, complete ? QStringLiteral("cloudy") : QString());
+                QCOMPARE(cell.Temp, complete ? QStringLiteral("70 F") : QString());
+                QCOMPARE(cell.Wind, complete ? QStringLiteral(" SW 5 mph") : QString());
+                QCOMPARE(cell.Icon.isEmpty(), !complete);
+            }
+        }
     }
 
     // Before the first forecast or the first location nothing is there to fold.

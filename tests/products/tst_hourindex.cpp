@@ -5,6 +5,7 @@
 #include "tests/support/PcTimeZone.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
@@ -13,7 +14,8 @@ QDateTime Utc(int y, int mo, int d, int h = 0, int mi = 0)
     return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC);
 }
 
-// Location slot 2 in Chicago; its hourly slot k is `first` + k hours, local time.
+// Location slot 2 in Chicago; its hourly slot k is `first` + k hours, local time, on the
+// location's clock in July (CDT, UTC-5) or January (CST, UTC-6).
 void Chicago(const QDateTime &first, const QString &dst = QStringLiteral("1"))
 {
     State().reset();
@@ -21,10 +23,31 @@ void Chicago(const QDateTime &first, const QString &dst = QStringLiteral("1"))
     s.LocationIndex = 2;
     s.LocationProfiles[2][Profile::TimeZone] = QStringLiteral("-6");
     s.LocationProfiles[2][Profile::Dst] = dst;
-    for (int k = 0; k < HourlySlots; ++k)
-        s.HourlyForecasts[2][k].Lt = DateText(first.addSecs(3600LL * k));
+    const int offset = first.date().month() == 1 ? -6 : -5;
+    for (int k = 0; k < HourlySlots; ++k) {
+        const QDateTime lt = first.addSecs(3600LL * k);
+        s.HourlyForecasts[2][k].Lt = DateText(lt);
+        s.HourlyForecasts[2][k].Ut = DateText(lt.addSecs(-3600LL * offset));
+    }
     s.Player.HourIndex = 40;
     s.Player.TimeIndexMax = 3;
+}
+
+// Location slot 2 in New York across a clock change: slot k is `firstUtc` + k hours, its local
+// time on the clock of that moment.
+void NewYork(const QDateTime &firstUtc)
+{
+    State().reset();
+    WeatherState &s = State();
+    s.LocationIndex = 2;
+    s.LocationProfiles[2][Profile::TimeZone] = QStringLiteral("-5");
+    s.LocationProfiles[2][Profile::Dst] = QStringLiteral("1");
+    const QTimeZone newYork("America/New_York");
+    for (int k = 0; k < HourlySlots; ++k) {
+        const QDateTime ut = firstUtc.addSecs(3600LL * k);
+        s.HourlyForecasts[2][k].Ut = DateText(ut);
+        s.HourlyForecasts[2][k].Lt = DateText(DateValueOf(ut.toTimeZone(newYork)));
+    }
 }
 
 } // namespace
@@ -46,8 +69,9 @@ private slots:
         QTest::newRow("exactly on the hour") << Utc(2025, 7, 15, 13) << "1" << 1;
         QTest::newRow("before the table") << Utc(2025, 7, 15, 10) << "1" << 0;
         QTest::newRow("after the table") << Utc(2025, 7, 20, 10) << "1" << 0;
-        // Without daylight time the place is an hour behind: 1:37 PM, so the 2:00 PM slot.
-        QTest::newRow("no daylight flag") << Utc(2025, 7, 15, 19, 37) << "0" << 6;
+        // The slot is found by its moment: a profile whose flag disagrees with the forecast's
+        // clock does not move it.
+        QTest::newRow("no daylight flag") << Utc(2025, 7, 15, 19, 37) << "0" << 7;
     }
     void comingHour()
     {
@@ -70,28 +94,62 @@ private slots:
         QCOMPARE(State().Player.HourIndex, 6);
     }
 
-    // The hour repeated at the end of daylight time: the later slot wins.
-    void repeatedHourTakesTheLaterSlot()
+    // Across a clock change the coming hour is the one that begins within the hour, whatever its
+    // clock reading: at 1:20 AM EDT on 2 November it is 1:00 AM EST, 40 minutes ahead.
+    void clockChanges_data()
     {
-        Chicago(Utc(2025, 11, 1, 20));
-        State().HourlyForecasts[2][6].Lt = QStringLiteral("11/2/2025 1:00:00 AM");
-        State().HourlyForecasts[2][7].Lt = QStringLiteral("11/2/2025 1:00:00 AM");
-        Clock::set(Utc(2025, 11, 2, 5, 10)); // 12:10 AM CDT
+        QTest::addColumn<QDateTime>("firstUtc");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("comingUt");
+        QTest::addColumn<QString>("comingLt");
+        QTest::newRow("autumn, 1:20 AM EDT") << Utc(2025, 11, 1, 20) << Utc(2025, 11, 2, 5, 20)
+                                             << "11/2/2025 6:00:00 AM" << "11/2/2025 1:00:00 AM";
+        QTest::newRow("autumn, 1:20 AM EST") << Utc(2025, 11, 1, 20) << Utc(2025, 11, 2, 6, 20)
+                                             << "11/2/2025 7:00:00 AM" << "11/2/2025 2:00:00 AM";
+        QTest::newRow("autumn, 12:10 AM EDT") << Utc(2025, 11, 1, 20) << Utc(2025, 11, 2, 4, 10)
+                                              << "11/2/2025 5:00:00 AM" << "11/2/2025 1:00:00 AM";
+        // 2:00 AM never comes: 1:20 AM EST is followed by 3:00 AM EDT.
+        QTest::newRow("spring, 1:20 AM EST") << Utc(2025, 3, 8, 20) << Utc(2025, 3, 9, 6, 20)
+                                             << "3/9/2025 7:00:00 AM" << "3/9/2025 3:00:00 AM";
+    }
+    void clockChanges()
+    {
+        QFETCH(QDateTime, firstUtc);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, comingUt);
+        QFETCH(QString, comingLt);
+        NewYork(firstUtc);
+        Clock::set(now);
         SetHourIndex();
-        QCOMPARE(State().Player.HourIndex, 7);
+        const HourlyForecastSlot &coming = State().HourlyForecasts[2][State().Player.HourIndex];
+        QCOMPARE(coming.Ut, comingUt);
+        QCOMPARE(coming.Lt, comingLt);
     }
 
-    // A slot time that is no date ends the search with what was found before it.
-    void unreadableSlotEndsTheSearch()
+    // A slot whose times do not read is passed over; the search goes on to the coming hour.
+    void unreadableSlotIsPassedOver_data()
     {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("ut");
+        QTest::addColumn<QString>("lt");
+        QTest::addColumn<int>("hourIndex");
+        QTest::newRow("a past slot without a local time") << 3 << "7/15/2025 4:00:00 PM" << "soon" << 7;
+        QTest::newRow("a past slot without a UTC time") << 3 << "" << "7/15/2025 11:00:00 AM" << 7;
+        QTest::newRow("a later slot") << 10 << "later" << "" << 7;
+        QTest::newRow("the coming slot itself") << 7 << "" << "" << 0;
+    }
+    void unreadableSlotIsPassedOver()
+    {
+        QFETCH(int, slot);
+        QFETCH(QString, ut);
+        QFETCH(QString, lt);
+        QFETCH(int, hourIndex);
         Chicago(Utc(2025, 7, 15, 8));
-        Clock::set(Utc(2025, 7, 15, 19, 37));
-        State().HourlyForecasts[2][10].Lt.clear();
+        Clock::set(Utc(2025, 7, 15, 19, 37)); // 2:37 PM CDT
+        State().HourlyForecasts[2][slot].Ut = ut;
+        State().HourlyForecasts[2][slot].Lt = lt;
         SetHourIndex();
-        QCOMPARE(State().Player.HourIndex, 7);
-        State().HourlyForecasts[2][3].Lt = QStringLiteral("soon");
-        SetHourIndex();
-        QCOMPARE(State().Player.HourIndex, 0);
+        QCOMPARE(State().Player.HourIndex, hourIndex);
         QCOMPARE(State().Player.TimeIndexMax, 65);
     }
 
@@ -131,7 +189,7 @@ private slots:
         QCOMPARE(State().Player.TickerHourIndex, tickerHourIndex);
     }
 
-    // Two slots of the same hour: the later counts; an unreadable slot ends the search.
+    // Two slots of the same hour: the later counts; an unreadable slot is passed over.
     void tickerHourLastMatchAndUnreadableSlot()
     {
         State().reset();
@@ -143,10 +201,11 @@ private slots:
         QCOMPARE(State().Player.TickerHourIndex, 9);
         State().HourlyForecasts[0][8].Ut = QStringLiteral("later");
         SetTickerHourIndex();
-        QCOMPARE(State().Player.TickerHourIndex, 6);
+        QCOMPARE(State().Player.TickerHourIndex, 9);
         State().HourlyForecasts[0][2].Ut.clear();
+        State().HourlyForecasts[0][9].Ut.clear();
         SetTickerHourIndex();
-        QCOMPARE(State().Player.TickerHourIndex, 0);
+        QCOMPARE(State().Player.TickerHourIndex, 6);
     }
 };
 

@@ -168,6 +168,55 @@ private slots:
         QCOMPARE(dailyPicture, App + "/backgrounds/" + daily);
     }
 
+    // Where the sun neither rises nor sets that day, the sun's height at local noon decides: night
+    // all day in polar night, day all day under the midnight sun. Elsewhere a day without sun
+    // times keeps the day pictures.
+    void daysWithoutSunTimes_data()
+    {
+        QTest::addColumn<QString>("latitude");
+        QTest::addColumn<QString>("longitude");
+        QTest::addColumn<QString>("timeZone");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("hourly");
+        // Utqiagvik, Alaska (AKST, UTC-9; AKDT, UTC-8).
+        QTest::newRow("polar night, 11 PM") << "71.29" << "-156.79" << "-9" << QDateTime(QDate(2025, 12, 22), QTime(8, 0), Qt::UTC)
+                                            << "hourlyn.jpg";
+        QTest::newRow("polar night, noon") << "71.29" << "-156.79" << "-9" << QDateTime(QDate(2025, 12, 21), QTime(21, 0), Qt::UTC)
+                                           << "hourlyn.jpg";
+        QTest::newRow("polar night, 00:30") << "71.29" << "-156.79" << "-9" << QDateTime(QDate(2025, 12, 21), QTime(9, 30), Qt::UTC)
+                                            << "hourlyn.jpg";
+        QTest::newRow("midnight sun, 11 PM") << "71.29" << "-156.79" << "-9" << QDateTime(QDate(2025, 6, 22), QTime(7, 0), Qt::UTC)
+                                             << "hourlya.jpg";
+        QTest::newRow("midnight sun, 3 AM") << "71.29" << "-156.79" << "-9" << QDateTime(QDate(2025, 6, 21), QTime(11, 0), Qt::UTC)
+                                            << "hourlya.jpg";
+        // Chicago has sun times every day: without them the day pictures stay.
+        QTest::newRow("Chicago, 10 PM") << "41.88" << "-87.63" << "-6" << QDateTime(QDate(2025, 12, 22), QTime(4, 0), Qt::UTC)
+                                        << "hourlya.jpg";
+        // No place to judge by: the day pictures, as without sun times anywhere.
+        QTest::newRow("no latitude") << "" << "-156.79" << "-9" << QDateTime(QDate(2025, 12, 22), QTime(8, 0), Qt::UTC)
+                                     << "hourlya.jpg";
+    }
+    void daysWithoutSunTimes()
+    {
+        QFETCH(QString, latitude);
+        QFETCH(QString, longitude);
+        QFETCH(QString, timeZone);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, hourly);
+        LocationProfile &p = State().LocationProfiles[2];
+        p[Profile::Latitude] = latitude;
+        p[Profile::Longitude] = longitude;
+        p[Profile::TimeZone] = timeZone;
+        State().AlmanacRecords[2].SunRise.clear();
+        State().AlmanacRecords[2].SunSet.clear();
+        Clock::set(now);
+        QString hourlyPicture;
+        QString dailyPicture;
+        Background(hourlyPicture, dailyPicture);
+        QCOMPARE(hourlyPicture, App + "/backgrounds/" + hourly);
+        QCOMPARE(dailyPicture, App + "/backgrounds/" + QString(hourly).replace("hourly", "daily"));
+    }
+
     void hourLabels_data()
     {
         QTest::addColumn<QString>("lt");

@@ -11,6 +11,7 @@
 #include "products/ForecastConditions.h"
 #include "products/MapPointForecast.h"
 #include "tests/support/CannedHttpServer.h"
+#include "tests/support/UserLocale.h"
 
 #include <QTest>
 
@@ -220,8 +221,9 @@ private slots:
         QVERIFY(first.Text().contains(QStringLiteral("Joliet, IL")));
     }
 
-    // A reply that fails or cannot be read shows no empty forecast.
-    void badRepliesKeepTheBanner_data()
+    // A reply that fails or cannot be read shows the point's panel without values, and "VAR"
+    // for the wind, instead of leaving the weather of the place shown before.
+    void badRepliesShowAnEmptyPanel_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
@@ -233,16 +235,27 @@ private slots:
         QTest::newRow("empty wind direction") << 200 << WithElement("Wd", "<Wd></Wd>");
         QTest::newRow("wind direction no number") << 200 << WithElement("Wd", "<Wd>gusty</Wd>");
     }
-    void badRepliesKeepTheBanner()
+    void badRepliesShowAnEmptyPanel()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         m_server.setReply(status, body);
         HtmlView banner;
-        banner.SetText(Before);
+        banner.SetText(ForecastConditionsHTML("Hoboken, NJ", "7/15/2025 2:00:00 PM EDT", IconPath("ssunny.gif"), "sunny",
+                                              "91", "70", "97", "50", "  W", "4"));
         MapPointForecast(ForecastMap(), 50, 30, &FakeProjection, banner);
         QCOMPARE(m_server.requests().size(), 1);
-        QCOMPARE(banner.Text(), Before);
+        QCOMPARE(banner.Text(), ForecastConditionsHTML("", " CDT", "", "", "", "", "", "", "VAR", ""));
+    }
+
+    // The point's degrees go out with a point, whatever the user's locale.
+    void pointQueryInGermanLocale()
+    {
+        USE_GERMAN_LOCALE(german);
+        State().Hosts.ForecastServer = QStringLiteral("http://forecast.example/skyvane/data/");
+        QCOMPARE(MapPointQuery(40.77, -74.03, QDateTime(QDate(2025, 7, 5), QTime(15, 0), Qt::UTC)),
+                 QStringLiteral("http://forecast.example/skyvane/data/forecast.asp?lat=40.77&long=-74.03"
+                                "&st=7%2F5%2F2025+3%3A00%3A00+PM&et=7%2F5%2F2025+3%3A00%3A00+PM&t=xml"));
     }
 
     void replyValues_data()

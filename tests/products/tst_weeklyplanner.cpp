@@ -259,7 +259,8 @@ private slots:
         }
     }
 
-    // A planner period without its texts gives empty cells, not a failure.
+    // A planner period without its texts gives empty cells, not a failure, and no "-" that
+    // would say it stays dry.
     void emptyPeriodTexts()
     {
         FillForecasts(Utc(2025, 7, 15, 13), Utc(2025, 7, 16, 0));
@@ -267,14 +268,51 @@ private slots:
         const WeekEntries e = FillWeekEntries();
         QCOMPARE(e.WeekTemps[0], QString());
         QCOMPARE(e.WeekWinds[0], QString());
-        QCOMPARE(e.WeekRains[0], QStringLiteral("-"));
+        QCOMPARE(e.WeekRains[0], QString());
         QCOMPARE(e.WeekNames[5], QStringLiteral("Thu night"));
     }
 
-    void unreadableHourlyTimeIsAnError()
+    // A short hourly reply: the planner periods whose hours all came are entries, those that did
+    // not are left empty (not "-"), and the extended entries follow the last planner hour as
+    // always, its time known from the first slot's.
+    void shortHourlyForecast_data()
+    {
+        QTest::addColumn<int>("filled");
+        QTest::addColumn<QString>("lastUt");   // hourly slot 59's time, when it came
+        QTest::addColumn<int>("planned");      // entries from complete planner periods
+        QTest::newRow("30 of 67 slots") << 30 << "" << 2;
+        QTest::newRow("slot 59 without its time") << HourlySlots << "soon" << 5;
+    }
+    void shortHourlyForecast()
+    {
+        QFETCH(int, filled);
+        QFETCH(QString, lastUt);
+        QFETCH(int, planned);
+        FillForecasts(Utc(2025, 7, 15, 13), Utc(2025, 7, 16, 0));
+        for (int k = filled; k < HourlySlots; ++k)
+            State().HourlyForecasts[1][static_cast<size_t>(k)] = HourlyForecastSlot{};
+        if (!lastUt.isEmpty())
+            State().HourlyForecasts[1][59].Ut = lastUt;
+        const WeekEntries e = FillWeekEntries();
+        QCOMPARE(ExtendedSlotsOf(e), QList<int>(5, -1) + Range(5, 24));
+        for (int k = 0; k < 5; ++k) {
+            const auto i = static_cast<size_t>(k);
+            QCOMPARE(e.WeekNames[i].isEmpty(), k >= planned);
+            QCOMPARE(e.WeekTemps[i].isEmpty(), k >= planned);
+            QCOMPARE(e.WeekRains[i].isEmpty(), k >= planned);
+            QCOMPARE(e.WeekSnows[i].isEmpty(), k >= planned);
+        }
+        QCOMPARE(e.WeekNames[0], QStringLiteral("Tue"));
+        QCOMPARE(e.WeekNames[5], QStringLiteral("Thu night"));
+        QCOMPARE(e.WeekDates[0], QStringLiteral("07/15"));
+        QCOMPARE(e.WeekDates[3], QStringLiteral("07/18"));
+    }
+
+    // Without the first hourly slot's times there is nothing to start from.
+    void noFirstHourlyTimeIsAnError()
     {
         FillForecasts(Utc(2025, 7, 15, 13), Utc(2025, 7, 16, 0));
-        State().HourlyForecasts[1][59].Ut = QStringLiteral("soon");
+        State().HourlyForecasts[1][0].Ut = QStringLiteral("soon");
         QVERIFY_THROWS_EXCEPTION(RuntimeError, FillWeekEntries());
     }
 
@@ -340,23 +378,44 @@ private slots:
         QCOMPARE(times.List(0), QStringLiteral("07/15 thru "));
     }
 
-    void errorLeavesViewListAndBar()
+    // A page that cannot be built says so, with a time entry and a bar to match, instead of
+    // leaving the page, the times and the bar of the product shown before.
+    void pageThatCannotBeBuiltSaysSo_data()
     {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("first local time no date") << 0 << "Lt";
+        QTest::newRow("first UTC time no date") << 0 << "Ut";
+        QTest::newRow("no hourly forecast") << -1 << "";
+    }
+    void pageThatCannotBeBuiltSaysSo()
+    {
+        QFETCH(int, slot);
+        QFETCH(QString, field);
         FillForecasts(Utc(2025, 7, 15, 13), Utc(2025, 7, 16, 0));
-        State().HourlyForecasts[1][0].Lt = QStringLiteral("never");
+        if (slot >= 0) {
+            HourlyForecastSlot &h = State().HourlyForecasts[1][static_cast<size_t>(slot)];
+            (field == "Lt" ? h.Lt : h.Ut) = QStringLiteral("never");
+        } else {
+            for (auto &h : State().HourlyForecasts[1])
+                h = HourlyForecastSlot{};
+        }
+        State().Player.TimeIndexMax = 0;
         HtmlView display;
         display.SetText(QStringLiteral("<html>before</html>"));
         DropDownList times;
-        times.AddItem(QStringLiteral("old"));
+        times.AddItem(QStringLiteral("Tuesday"));
+        times.AddItem(QStringLiteral("Tuesday Night"));
         ProgressBar bar;
-        bar.SetMax(3);
-        bar.SetValue(2);
+        bar.SetMax(59);
+        bar.SetValue(7);
         WeatherPlannerWeekly(display, times, bar);
-        QCOMPARE(display.Text(), QStringLiteral("<html>before</html>"));
+        QVERIFY(display.Text().contains(QStringLiteral("<title>Weather Planner Extended</title>")));
+        QVERIFY(display.toPlainText().contains(QStringLiteral("not available")));
         QCOMPARE(times.ListCount(), 1);
-        QCOMPARE(times.List(0), QStringLiteral("old"));
-        QCOMPARE(bar.Max(), 3);
-        QCOMPARE(bar.Value(), 2);
+        QCOMPARE(times.List(0), QString());
+        QCOMPARE(bar.Max(), 0);
+        QCOMPARE(bar.Value(), 0);
     }
 };
 

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QSet>
 #include <QRegularExpression>
 #include <QTest>
 #include <openssl/evp.h>
@@ -215,6 +217,30 @@ private slots:
         const QStringList priority = TagTexts(reply, "priority");
         for (const char *p : {"1", "T", "S", "F"})
             QVERIFY(priority.contains(p));
+    }
+
+    // The banners of slots 0, 1 and 4 name their pictures on the message server, which serves
+    // each as a GIF.
+    void bannerPicturesAreServed()
+    {
+        const QByteArray reply = m_server->body("/skyvane/messages/messages.4");
+        const QStringList types = TagTexts(reply, "type");
+        const QStringList pages = TagTexts(reply, "messagetext");
+        static const QRegularExpression picture(QStringLiteral("<img src='([^']+)'"));
+        QSet<QString> slotsWithPictures;
+        for (int i = 0; i < pages.size(); ++i) {
+            for (const QRegularExpressionMatch &m : picture.globalMatch(pages[i])) {
+                const QString address = m.captured(1);
+                QVERIFY2(address.startsWith(m_server->baseUrl() + "/skyvane/messages/banners/"), qPrintable(address));
+                const Fetched gif = m_server->get(address.mid(m_server->baseUrl().size()));
+                QCOMPARE(gif.status, 200);
+                QCOMPARE(gif.contentType, QStringLiteral("image/gif"));
+                QVERIFY(!QImage::fromData(gif.body, "GIF").isNull());
+                slotsWithPictures.insert(types[i]);
+            }
+        }
+        QCOMPARE(slotsWithPictures, (QSet<QString>{"0", "1", "4"}));
+        QCOMPARE(m_server->get("/skyvane/messages/banners/nothing.gif").status, 404);
     }
 
     void catalogueFile_data()

@@ -220,7 +220,11 @@ private slots:
         QTest::newRow("west") << "-74.0061" << "-74.01";
         QTest::newRow("half down to even") << "-87.625" << "-87.62";
         QTest::newRow("half of 40.125") << "40.125" << "40.12";
-        QTest::newRow("half up to even") << "40.135" << "40.14";
+        QTest::newRow("half up to even") << "40.375" << "40.38";
+        // The half is judged on the number the text reads as: 40.135 is held as
+        // 40.13499999999999801..., below the half; six decimals just below it stay below.
+        QTest::newRow("written half held below") << "40.135" << "40.13";
+        QTest::newRow("six decimals below the half") << "40.754996" << "40.75";
         QTest::newRow("no trailing zero") << "41.5" << "41.5";
     }
     void coordinatesRoundHalfToEven()

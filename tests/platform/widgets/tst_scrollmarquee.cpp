@@ -2,9 +2,11 @@
 // the marquee's size, place and motion, and that nothing but a text is drawn.
 
 #include "platform/widgets/HtmlView.h"
+#include "platform/widgets/ProgramFonts.h"
 #include "platform/widgets/ScrollAppletPage.h"
 #include "platform/widgets/ScrollMarquee.h"
 
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -25,6 +27,27 @@ QString ScrollPage(int width, int height, const QString &text, const QString &ex
 ScrollMarquee *MarqueeOf(HtmlView &view)
 {
     return view.viewport()->findChild<ScrollMarquee *>();
+}
+
+// For each column of the picture, whether anything but the background colour is drawn in it.
+QList<bool> InkedColumns(const QImage &picture, const QColor &background)
+{
+    QList<bool> columns;
+    for (int x = 0; x < picture.width(); ++x) {
+        bool inked = false;
+        for (int y = 0; y < picture.height() && !inked; ++y)
+            inked = picture.pixelColor(x, y) != background;
+        columns << inked;
+    }
+    return columns;
+}
+
+// The marquee's picture from the left edge of its text on, `width` pixels of it, grabbed at
+// once so the text cannot move in between.
+QImage TextFromItsLeftEdge(ScrollMarquee *marquee, int width)
+{
+    const QImage shown = marquee->grab().toImage();
+    return shown.copy(marquee->TextLeft(), 0, width, shown.height());
 }
 
 } // namespace
@@ -119,6 +142,68 @@ private slots:
         QVERIFY(first != second);
         // Only the two colours of the page and what the text's edges blend: no markup drawn.
         QVERIFY(second.pixelColor(5, 5) == QColor(Qt::red));
+    }
+
+    // A text far wider than the strip looks, wherever it stands, as the whole text drawn in
+    // one line at that place: nothing missing, doubled or shifted along the way.
+    void longTextLooksAsOneLine()
+    {
+        QString text;
+        for (int i = 1; text.size() < 2000; ++i)
+            text += QStringLiteral("SEVERE THUNDERSTORM WARNING NUMBER %1 FOR COOK COUNTY.  ").arg(i);
+        HtmlView view;
+        view.resize(600, 35);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.SetText(ScrollPage(600, 35, text).replace(QStringLiteral("name=\"speed\" value=\"10\""),
+                                                       QStringLiteral("name=\"speed\" value=\"100\"")));
+        ScrollMarquee *marquee = MarqueeOf(view);
+        QCOMPARE(marquee->PixelsPerSecond(), 1000.0);
+        QTRY_VERIFY_WITH_TIMEOUT(marquee->TextLeft() < -1500, 10000); // well into the text
+
+        const QImage shown = marquee->grab().toImage();
+        QImage drawn(shown.size(), QImage::Format_RGB32);
+        drawn.fill(Qt::red);
+        {
+            QPainter painter(&drawn);
+            QFont font(QStringLiteral("Tahoma"));
+            font.setPixelSize(18);
+            painter.setFont(font);
+            painter.setPen(Qt::yellow);
+            painter.drawText(QPoint(marquee->TextLeft(), 24), text);
+        }
+        QCOMPARE(InkedColumns(shown, Qt::red), InkedColumns(drawn, Qt::red));
+    }
+
+    // The Tahoma-metric font draws the marks of accented capitals above its ascent: they must
+    // not be cut off ("MAYAGÜEZ" is no "MAYAGUEZ").
+    void capitalsKeepTheirMarks()
+    {
+        ProgramFont(); // the program's fonts loaded
+        if (!TahomaLoaded())
+            QSKIP("the Tahoma-metric font (fonts-wine) is not installed");
+        HtmlView accented;
+        HtmlView plain;
+        for (HtmlView *view : {&accented, &plain}) {
+            view->resize(600, 35);
+            view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(view));
+        }
+        accented.SetText(ScrollPage(600, 35, QString::fromUtf8("MAYAG\u00DCEZ \u00C1\u00C9\u00CD\u00D3\u00DA \u00D1")));
+        plain.SetText(ScrollPage(600, 35, QStringLiteral("MAYAGUEZ AEIOU N")));
+        QTRY_VERIFY(MarqueeOf(accented)->TextLeft() < 400 && MarqueeOf(plain)->TextLeft() < 400);
+        const QImage withMarks = TextFromItsLeftEdge(MarqueeOf(accented), 180);
+        const QImage withoutMarks = TextFromItsLeftEdge(MarqueeOf(plain), 180);
+        // The same letters, and more ink where the marks are.
+        const auto inkedPixels = [](const QImage &picture) {
+            int inked = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    inked += picture.pixelColor(x, y) != QColor(Qt::red);
+            return inked;
+        };
+        QVERIFY2(inkedPixels(withMarks) > inkedPixels(withoutMarks) + 20,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(inkedPixels(withMarks)).arg(inkedPixels(withoutMarks))));
     }
 
     void hiddenMarqueeStands()
