@@ -36,6 +36,7 @@ void Prepare(Items &items, bool ShowSkyvane, bool ShowTicker, bool Line2, MainLo
     const bool wizardClosed = !services.SetupWizardOpen();
     items.AddLocation.Enabled = wizardClosed;
     items.DeleteLocation.Enabled = wizardClosed;
+    items.EditLocation.Enabled = wizardClosed;
 
     const PlayerState &player = State().Player;
     items.Share.Enabled = CategoryListed(player.ShareCategoryIndex, items.Share.Caption, services);
@@ -73,6 +74,9 @@ void DeleteLocationTitle_Click(int Index, MainLoopServices &services)
 
 void EditLocationTitle_Click(int Index, MainLoopServices &services)
 {
+    // An open wizard holds what the user typed so far: it is never switched to another task.
+    if (services.SetupWizardOpen())
+        return;
     CheckIndex(Index, State().lastSlot() + 1, "EditLocationTitle");
     services.EditLocation(Index);
 }

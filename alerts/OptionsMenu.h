@@ -27,9 +27,10 @@ struct Items
     MenuItemState ExitSkyvane{QStringLiteral("Exit Skyvane"), true, false};
 };
 
-// Before a popup: the two "Show" items and the line above them as the caller says; Add and
-// Delete only while the setup wizard is closed (it works on a slot they would move); each
-// category item only when its category is in the main window's category list.
+// Before a popup: the two "Show" items and the line above them as the caller says; Add,
+// Delete and Edit only while the setup wizard is closed (it works on a slot they would move,
+// and opening it anew would drop what the user entered); each category item only when its
+// category is in the main window's category list.
 void Prepare(Items &items, bool ShowSkyvane, bool ShowTicker, bool Line2, MainLoopServices &services);
 
 // A menu caption showing `text` as it is: an '&' would otherwise mark a shortcut key.
@@ -39,6 +40,7 @@ QString MenuCaption(const QString &text);
 void AddLocation_Click(MainLoopServices &services);
 // Deletes the location of slot Index after asking (never while the wizard is open).
 void DeleteLocationTitle_Click(int Index, MainLoopServices &services);
+// Opens the wizard on slot Index (never while the wizard is open).
 void EditLocationTitle_Click(int Index, MainLoopServices &services);
 // Makes slot Index the tray location: the single check mark moves to it, the tray is redrawn
 // and the choice is stored. An Index that is not a slot in use changes nothing.

@@ -3,10 +3,13 @@
 #include "core/CacheDataFile.h"
 #include "core/LocationKeys.h"
 #include "core/Numbers.h"
+#include "core/ProgramHooks.h"
 #include "core/RuntimeError.h"
 #include "core/SettingsKeys.h"
 #include "core/WeatherState.h"
 #include "platform/SettingsStore.h"
+
+#include <QDir>
 
 namespace {
 
@@ -53,13 +56,15 @@ void LoadAllSettings()
     });
 }
 
-void SaveAllSettings()
+bool SaveAllSettings()
 {
+    bool stored = false;
     {
         SettingsBatch batch;
         SaveSettingsKey();
         SaveOptionsKey();
         SaveLocationKeys();
+        stored = batch.commit() == StoreStatus::Done;
     }
     WriteDataFile();
 
@@ -70,4 +75,27 @@ void SaveAllSettings()
         }
         CheckTrayLocation();
     });
+    return stored;
+}
+
+QString SettingsNotSavedMessage()
+{
+    return QStringLiteral("ERROR: Skyvane could not save your settings in %1. Check that this folder can be written; "
+                          "until then, changes to your locations and options are lost when Skyvane ends.")
+        .arg(QDir::toNativeSeparators(SettingsStore::folder()));
+}
+
+void SaveAllSettingsTellingFailure()
+{
+    // A running program saves at every new model run: a folder that stays read-only is told
+    // of once, not at every save.
+    bool &told = State().SaveFailureTold;
+    if (SaveAllSettings()) {
+        told = false;
+        return;
+    }
+    if (told)
+        return;
+    told = true;
+    MsgBox(SettingsNotSavedMessage(), MsgBoxButtons::OKOnly, MsgBoxIcon::Critical);
 }

@@ -3,10 +3,23 @@
 // and Options keys, the location profiles and the cache data file, then the location list
 // and the popup menu's location menus that show the location titles.
 
+#include <QString>
+
 // Loads everything and fills the location list and menus of slots 0..LocationIndexMax. With
 // no location set up (LocationIndexMax empty) the list and menus are left as they are.
 void LoadAllSettings();
 
 // Saves everything (the store's writes of one save go to disk together) and sets the location
-// menus of all five slots from their titles, hiding those whose title is empty.
-void SaveAllSettings();
+// menus of all five slots from their titles, hiding those whose title is empty. Returns false
+// when the settings could not be stored: their folder cannot be written, the disk is full, or
+// their file cannot be read (and so is never replaced). The cache file holds downloaded
+// weather only; a failed write of it costs a download at the next start and is not counted.
+bool SaveAllSettings();
+
+// What the user is told when the settings could not be saved.
+QString SettingsNotSavedMessage();
+
+// SaveAllSettings for the saves of the running program (start-up, the setup wizard's Done, the
+// update timer, a location's removal, Exit). When the settings could not be stored the user is
+// told in a message box, once: saves that keep failing say nothing more until one succeeds.
+void SaveAllSettingsTellingFailure();

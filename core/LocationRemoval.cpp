@@ -62,6 +62,6 @@ void DeleteLocationTitle_Click(int Index)
             if (Hooks().SystemTray)
                 Hooks().SystemTray();
         }
-        SaveAllSettings();
+        SaveAllSettingsTellingFailure();
     });
 }

@@ -1,5 +1,6 @@
 #include "core/SettingsKeys.h"
 
+#include "core/LocationKeys.h"
 #include "core/Numbers.h"
 #include "core/Registry.h"
 #include "core/RuntimeError.h"
@@ -78,6 +79,16 @@ std::optional<double> PixelsOf(const QString &twips)
     return pixels;
 }
 
+// The highest slot whose location key holds a zip code: the last location stored.
+std::optional<int> HighestStoredSlot()
+{
+    for (int slot = LocationSlots - 1; slot >= 0; --slot) {
+        if (!ReadText(LocationKeyPath(slot), QStringLiteral("ZipCode"), QString()).isEmpty())
+            return slot;
+    }
+    return std::nullopt;
+}
+
 void SelectEntry(OptionList list, const QString &stored, const QString &defaultText)
 {
     OptionsStore &options = State().SystemOptions;
@@ -151,8 +162,12 @@ void ReadSettings()
     // Every number becomes an index or a count: one out of range counts as unreadable and
     // takes its default. An empty LocationIndexMax stays empty: it is the sign that no
     // location is set up.
-    const std::optional<int> last =
+    std::optional<int> last =
         locationMax.isEmpty() ? std::nullopt : WholeNumberIn(locationMax, 0, LocationSlots - 1);
+    // A count that cannot be read is no sign of a first run when locations are stored: that
+    // run's Done would overwrite the first and drop the others. The stored slots count.
+    if (!locationMax.isEmpty() && !last)
+        last = HighestStoredSlot();
     state.LocationIndexMax = last ? QString::number(*last) : QString();
     const int lastInUse = last.value_or(LocationSlots - 1);
     // A current or tray location past the last one in use (a hand edit, an interrupted

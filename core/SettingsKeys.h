@@ -13,6 +13,8 @@ inline const QString OptionsKeyPath = SkyvaneKeyPath + QStringLiteral("Options")
 
 // Reads Settings: the main window's place (centred when Top or Left is empty or not a
 // number), the server-table address, the location indexes, the model stamps and hour bounds.
+// A LocationIndexMax that is not empty but cannot be read (out of range) becomes the highest
+// slot whose location key holds a zip code, and stays empty when none does.
 void LoadSettingsKey();
 // Reads Options into the program-wide values and the options store. A value that the store
 // cannot take takes its default; the others are still read.

@@ -115,6 +115,7 @@ struct WeatherState
     QString LegendFlag;             // "0": radar legend shown
     QString HostsURL;
     QString AppPath;                // install folder: prefix of every file read or written
+    bool SaveFailureTold = false;   // the user was told the settings could not be saved; until a save succeeds
 
     // What windows show and core fills: the options dialog's live store, the main window's
     // place, its location list and the popup menu's location menus.

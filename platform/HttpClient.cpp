@@ -164,6 +164,12 @@ bool HttpClient::GetLater(const FileTarget &file, std::function<void(bool)> done
     return true;
 }
 
+void HttpClient::Abort()
+{
+    if (m_reply)
+        m_reply->abort();
+}
+
 void HttpClient::startTransfer(Transfer &running)
 {
     QNetworkRequest request{QUrl(m_url)};
@@ -173,6 +179,7 @@ void HttpClient::startTransfer(Transfer &running)
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply *reply = m_network->get(request);
     running.reply = reply;
+    m_reply = reply;
     if (m_redirectAllowed) {
         connect(reply, &QNetworkReply::redirected, reply, [reply, allowed = m_redirectAllowed](const QUrl &location) {
             const QUrl to = reply->url().resolved(location);

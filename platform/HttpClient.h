@@ -10,6 +10,7 @@
 // body goes to a temporary file beside it, renamed over the target only when complete).
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <chrono>
@@ -56,6 +57,10 @@ public:
     // starts (a busy client, no web address, no folder for the file).
     bool GetLater(const FileTarget &file, std::function<void(bool)> done);
 
+    // Ends the running transfer at once, as a failure: its Get returns false with the target
+    // untouched. Nothing happens while the client is idle.
+    void Abort();
+
     // Which addresses a transfer may be redirected to; all when unset. A step down from https
     // to http is refused either way.
     void setRedirectCheck(std::function<bool(const QUrl &)> allowed) { m_redirectAllowed = std::move(allowed); }
@@ -81,6 +86,7 @@ private:
     bool transfer(QByteArray &body, QByteArray *charset);
 
     QNetworkAccessManager *m_network;
+    QPointer<QNetworkReply> m_reply;   // the running transfer's reply
     QString m_url;
     int m_busy = 0;
     std::chrono::milliseconds m_timeout = DefaultTransferTimeout;

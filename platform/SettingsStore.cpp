@@ -104,6 +104,7 @@ struct HiveCache
 struct StoreState
 {
     int batchDepth = 0;
+    int batchFailure = StoreStatus::Done; // the first write a batch could not take
     int fileReads = 0;
     std::array<HiveCache, HiveFileNames.size()> hives;
 };
@@ -195,8 +196,13 @@ int read(SettingsHive hive, const QString &keyPath, const QString &name, QString
 int write(SettingsHive hive, const QString &keyPath, const QString &name, const QString &text)
 {
     HiveCache &cache = Current(hive);
-    if (cache.readStatus != StoreStatus::Done)
-        return cache.readStatus;   // never replace a file that could not be read
+    if (cache.readStatus != StoreStatus::Done) {
+        // Never replace a file that could not be read; a batch reports the lost write at its end.
+        StoreState &store = Hives();
+        if (store.batchDepth > 0 && store.batchFailure == StoreStatus::Done)
+            store.batchFailure = cache.readStatus;
+        return cache.readStatus;
+    }
     cache.values.setValue(SettingsKey(keyPath, name), text);
     if (Hives().batchDepth > 0) {
         cache.pending = true;
@@ -236,7 +242,8 @@ int SettingsBatch::commit()
     StoreState &store = Hives();
     if (store.batchDepth != 1)
         return StoreStatus::Done;
-    int status = StoreStatus::Done;
+    int status = store.batchFailure;
+    store.batchFailure = StoreStatus::Done;
     for (HiveCache &cache : store.hives) {
         if (!cache.pending)
             continue;

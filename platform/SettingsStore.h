@@ -50,6 +50,6 @@ public:
     SettingsBatch &operator=(const SettingsBatch &) = delete;
 
     // Writes the pending values now (outermost batch only) and returns the status of the
-    // file writes: Done, or the first failure.
+    // file writes: Done, or the first failure, a write refused inside the batch included.
     int commit();
 };

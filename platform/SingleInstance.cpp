@@ -1,21 +1,44 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/SettingsStore.h"
+
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QSysInfo>
+#include <QThread>
 
 namespace {
 const QByteArray ActivateRequest = QByteArrayLiteral("activate\n");
 constexpr int ConnectWaitMs = 2000;
-}
+// How long a later copy waits for one of this machine that holds the lock but does not listen.
+constexpr int StartingCopyTries = 10;
+constexpr int StartingCopyPauseMs = 200;
 
-SingleInstance::SingleInstance(const QString &name, const QString &folder, QObject *parent)
+// Takes `lock` when it is free or stale. LockFailedError when a live copy holds it.
+QLockFile::LockError TakeLock(QLockFile &lock)
+{
+    // The lock of a dead copy of this machine is stale at once; a live copy holds it for its
+    // whole run, and one of another machine cannot be checked, so it never goes stale here.
+    lock.setStaleLockTime(0);
+    if (lock.tryLock(0))
+        return QLockFile::NoError;
+    return lock.error();
+}
+} // namespace
+
+SingleInstance::SingleInstance(const QString &name, const QString &lockFolder, const QString &socketFolder,
+                               QObject *parent)
     : QObject(parent)
 {
-    const QString dir = folder.isEmpty() ? runtimeFolder() : folder;
-    m_socketPath = QDir(dir).filePath(name + QStringLiteral(".instance"));
-    m_lockPath = QDir(dir).filePath(name + QStringLiteral(".lock"));
+    const QString locks = lockFolder.isEmpty() ? SettingsStore::folder() : lockFolder;
+    const QString sockets = socketFolder.isEmpty() ? runtimeFolder() : socketFolder;
+    m_socketPath = QDir(sockets).filePath(name + QStringLiteral(".instance"));
+    m_lockPath = QDir(locks).filePath(name + QStringLiteral(".lock"));
+    m_fallbackLockPath = QDir(sockets).filePath(name + QStringLiteral(".lock"));
 }
 
 SingleInstance::~SingleInstance()
@@ -34,26 +57,43 @@ QString SingleInstance::runtimeFolder()
     return dir;
 }
 
-bool SingleInstance::claim()
+SingleInstance::Claim SingleInstance::claim()
 {
+    // The lock lies beside the settings, in their private folder.
+    MakePrivateFolder(QFileInfo(m_lockPath).absolutePath());
     m_lock = std::make_unique<QLockFile>(m_lockPath);
-    // The lock of a dead copy is stale at once; a live copy holds it for its whole run.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        if (m_lock->error() == QLockFile::LockFailedError) {
-            askRunningCopyToActivate();
-            m_lock.reset();
-            return false;
-        }
-        // The folder cannot hold a lock (read-only, missing): run rather than refuse to start.
+    QLockFile::LockError error = TakeLock(*m_lock);
+    if (error != QLockFile::NoError && error != QLockFile::LockFailedError) {
+        // Settings that cannot hold a lock (a read-only folder) still allow one copy per
+        // machine: the lock goes beside the socket.
+        m_lock = std::make_unique<QLockFile>(m_fallbackLockPath);
+        error = TakeLock(*m_lock);
     }
+    if (error == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString application;
+        m_lock->getLockInfo(&pid, &m_runningHost, &application);
+        m_lock.reset();
+        // A copy of this machine that has just taken the lock may not listen yet.
+        const int tries = m_runningHost == QSysInfo::machineHostName() ? StartingCopyTries : 1;
+        for (int attempt = 0; attempt < tries; ++attempt) {
+            if (askRunningCopyToActivate())
+                return Claim::HandedOver;
+            if (attempt + 1 < tries)
+                QThread::msleep(StartingCopyPauseMs);
+        }
+        return Claim::RunningElsewhere;
+    }
+    if (error == QLockFile::NoError)
+        QFile::setPermissions(m_lock->fileName(), QFile::ReadOwner | QFile::WriteOwner);
+    // A folder that can hold no lock at all: run rather than refuse to start.
 
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(m_socketPath); // left behind by a copy that died
     if (m_server->listen(m_socketPath))
         connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
-    return true;
+    return Claim::Runs;
 }
 
 bool SingleInstance::askRunningCopyToActivate()

@@ -1,7 +1,8 @@
 #pragma once
 // A parsed XML reply, read by tag name: every element of one name anywhere in the document,
-// in document order, with its count and its text. A text that is not well-formed, or that
-// carries a document type declaration, gives an empty document, so the readers find nothing.
+// in document order, with its count and its text. A text that is not well-formed, that carries
+// a document type declaration, whose elements nest deeper than 64 levels or one of whose
+// elements has more than 256 attributes gives an empty document, so the readers find nothing.
 // No DTD is read and no entity, external or internal, is ever declared or expanded.
 //
 // The replies are read many times by tag and never changed, so the document is kept as an
@@ -20,8 +21,8 @@ struct Parsed
 {
     struct Element
     {
-        qsizetype textBegin = 0;
-        qsizetype textEnd = 0;
+        int textBegin = 0;
+        int textEnd = 0;
     };
     QString characters;                 // every text and CDATA section in document order
     QList<Element> elements;            // in document order
@@ -56,7 +57,9 @@ public:
     explicit XmlDocument(const QString &text) { loadXML(text); }
 
     // Replaces the content with the parsed text. Returns false, leaving the document empty,
-    // when the text is empty, not well-formed or holds a document type declaration.
+    // when the text is empty, not well-formed, holds a document type declaration, nests
+    // deeper than 64 levels (the root is the first) or has an element with more than 256
+    // attributes. Such a text is refused before its elements are stored.
     bool loadXML(const QString &text);
     bool isEmpty() const;
 

@@ -27,6 +27,7 @@
 #include "player/DisplayCheck.h"
 #include "player/InitializingWindow.h"
 #include "player/MainForm.h"
+#include "player/StartUp.h"
 #include "player/SystemFontForm.h"
 #include "player/UpdateScheduler.h"
 #include "player/WindowRegion.h"
@@ -67,7 +68,17 @@ MainFormServices::MainFormServices(SingleInstance &instance) : m_instance(instan
 
 bool MainFormServices::AnotherInstanceRuns()
 {
-    return !m_instance.claim();
+    switch (m_instance.claim()) {
+    case SingleInstance::Claim::Runs:
+        return false;
+    case SingleInstance::Claim::HandedOver:
+        return true;
+    case SingleInstance::Claim::RunningElsewhere:
+        // A copy this one cannot bring to the front: say where it runs, rather than nothing.
+        MsgBox(RunningElsewhereMessage(m_instance.runningHost()), MsgBoxButtons::OKOnly, MsgBoxIcon::Critical);
+        return true;
+    }
+    return true;
 }
 
 void MainFormServices::SetAppPath()
@@ -120,7 +131,7 @@ void MainFormServices::AttachWindowStyles()
 }
 
 void MainFormServices::LoadAllSettings() { ::LoadAllSettings(); }
-void MainFormServices::SaveAllSettings() { ::SaveAllSettings(); }
+void MainFormServices::SaveAllSettings() { SaveAllSettingsTellingFailure(); }
 void MainFormServices::SendUserProfile() { ::SendUserProfile(); }
 void MainFormServices::AddLocation(int Slot) { ::AddLocation(Slot); }
 void MainFormServices::EditLocation(int Index) { ::EditLocation(Index); }

@@ -130,6 +130,14 @@ void RunStartUp(MainLoopServices &s)
 
 } // namespace
 
+QString RunningElsewhereMessage(const QString &host)
+{
+    const QString where = host.isEmpty() ? QStringLiteral("another computer") : QStringLiteral("the computer ") + host;
+    return QStringLiteral("ERROR: Skyvane is already running with your settings on %1, or in another session. "
+                          "Close it there, then start Skyvane again.")
+        .arg(where);
+}
+
 QString StartUpStepStatus(int step)
 {
     static const std::array<const char *, ChainSteps + 1> texts = {

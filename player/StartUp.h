@@ -14,6 +14,11 @@ inline const QString NoWeatherMessage = QStringLiteral(
     "ERROR: Skyvane could not receive the weather from its forecast server. Check your internet "
     "connection and/or firewall. Skyvane will keep trying.");
 
+// What the user is told when a copy of the program runs with the same settings where this one
+// cannot reach it: on another machine sharing the home folder (`host` names it, empty when
+// unknown) or in another session of this one.
+QString RunningElsewhereMessage(const QString &host);
+
 // The progress window's texts, one per step of the chain (empty: the text stays).
 QString StartUpStepStatus(int step);
 

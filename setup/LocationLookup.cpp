@@ -1,10 +1,12 @@
 #include "setup/LocationLookup.h"
 
+#include "core/HttpClients.h"
 #include "core/HttpFetch.h"
 #include "core/Numbers.h"
 #include "core/WeatherState.h"
 #include "core/XmlReaders.h"
 #include "platform/HttpClient.h"
+#include "platform/InternetAutodial.h"
 #include "platform/XmlDocument.h"
 
 #include <QRegularExpression>
@@ -16,6 +18,17 @@ namespace {
 QString Encoded(const QString &value)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+// A reply text shown on one line: line breaks and other control characters become blanks.
+QString OneLine(QString text)
+{
+    for (QChar &c : text) {
+        const QChar::Category kind = c.category();
+        if (kind == QChar::Other_Control || kind == QChar::Separator_Line || kind == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    }
+    return text;
 }
 
 bool Matches(const char *pattern, const QString &text)
@@ -84,16 +97,31 @@ std::optional<LookupFields> ReadLocationReply(const QString &reply)
         GetXmlText(document, QLatin1String(LookupTags()[static_cast<size_t>(i)]), fields[static_cast<size_t>(i)], last);
     if (!PassesChecks(fields))
         return std::nullopt;
+    for (const Lookup::Field shown : {Lookup::City, Lookup::County, Lookup::AreaCode})
+        fields[shown] = OneLine(fields[shown]);
     return fields;
 }
 
-std::optional<LookupFields> LookUpLocation(const LookupInput &input)
+LookupAnswer LookUpLocation(const LookupInput &input)
 {
-    const QString address =
-        State().Hosts.ForecastServer + QStringLiteral("location_setup.asp?") + LocationLookupQuery(input);
+    HttpClient &client = *HttpClients().Http;
+    // Another part of the program's transfer is under way: nothing is asked.
+    if (client.Busy() != 0)
+        return {};
+    InternetAutodial(AutodialFlag());
+    client.setURL(State().Hosts.ForecastServer + QStringLiteral("location_setup.asp?") + LocationLookupQuery(input));
     QString reply;
-    HttpGetText(address, reply);
-    return ReadLocationReply(reply);
+    if (!client.Get(reply))
+        return {LookupOutcome::Unreachable, {}};
+    const std::optional<LookupFields> fields = ReadLocationReply(reply);
+    if (!fields)
+        return {};
+    return {LookupOutcome::Found, *fields};
+}
+
+void AbortLocationLookup()
+{
+    HttpClients().Http->Abort();
 }
 
 QString RoundedCoordinate(const QString &text)

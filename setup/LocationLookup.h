@@ -45,12 +45,27 @@ QString LocationLookupQuery(const LookupInput &input);
 // letters, gmt_offset a whole number of hours from -12 to 14, dst_ind 0 or 1, latitude and
 // longitude numbers within their ranges, radar_station_code four letters or digits,
 // nws_radar_server an http(s) address. A field the reply lacks and that needs no check is
-// empty.
+// empty. city, county and area_code are shown on one-line labels and become the title: their
+// line breaks and control characters become blanks.
 std::optional<LookupFields> ReadLocationReply(const QString &reply);
+
+// How a lookup ended. NotFound: the reply names no usable place, or the text client was busy
+// with another transfer and nothing was sent. Unreachable: no whole reply came (time limit,
+// network error, a status other than 2xx, an empty or cut-short body, or the lookup aborted).
+enum class LookupOutcome { Found, NotFound, Unreachable };
+
+struct LookupAnswer
+{
+    LookupOutcome Outcome = LookupOutcome::NotFound;
+    LookupFields Fields;   // filled when Found
+};
 
 // Asks the forecast server through the main window's text client (nothing when it is busy;
 // the client's time limit ends a server that does not answer) and reads the reply.
-std::optional<LookupFields> LookUpLocation(const LookupInput &input);
+LookupAnswer LookUpLocation(const LookupInput &input);
+
+// Ends a lookup that is waiting for its reply (the user cancelled): it ends as Unreachable.
+void AbortLocationLookup();
 
 // A coordinate as the program keeps it: rounded to 2 decimals, halves to even, shortest text
 // (40.7128 gives "40.71", -87.625 gives "-87.62", 41.5 stays "41.5").

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,9 @@ SetupWizardForm *g_wizard = nullptr;
 
 const QString NotFoundMessage =
     QStringLiteral("ERROR: The location you requested was not found in the Skyvane database.");
+const QString UnreachableMessage = QStringLiteral(
+    "ERROR: The Skyvane location service could not be reached. Please check your internet connection and try "
+    "again.");
 const QString DuplicateZipMessage =
     QStringLiteral("ERROR: Duplicate zip code detected. This zip code already used as a location.");
 const QString DuplicateCityMessage =
@@ -153,6 +157,7 @@ void SetupWizardForm::EditLocation(int Index)
 void SetupWizardForm::OpenWindow()
 {
     show();
+    FocusFirstInput(CurrentFrame);
     raise();
     activateWindow();
     // At the first run the main window shows once start-up's load handler has returned,
@@ -181,6 +186,31 @@ void SetupWizardForm::ShowFrame(int Frame)
         frame->hide();
     CheckIndex(Frame, FrameCount, "SetupFrame");
     SetupFrame[static_cast<size_t>(Frame)]->show();
+    FocusFirstInput(Frame);
+}
+
+QWidget *SetupWizardForm::FirstInput(int Frame) const
+{
+    switch (Frame) {
+    case 1: return EmailAddress1;
+    case 2: return CityStateOption->isChecked() ? CityInput : ZipCodeInput;
+    case 4: return Box(AlertBox::TornadoWarning);
+    case 5: return Box(AlertBox::SKYVPersonalAlert);
+    case 6: return Box(AlertBox::MaximumTemperature);
+    case 7: return Box(AlertBox::HeavyRain);
+    case 8: return TitleResult;
+    default: return NextButton;
+    }
+}
+
+void SetupWizardForm::FocusFirstInput(int Frame)
+{
+    QWidget *input = FirstInput(Frame);
+    // What the box holds is selected, so typing replaces it (the default title, an address
+    // typed before Back).
+    if (auto *box = qobject_cast<QLineEdit *>(input))
+        box->selectAll();
+    input->setFocus(Qt::TabFocusReason);
 }
 
 // --- Next ------------------------------------------------------------------------------
@@ -256,8 +286,13 @@ bool SetupWizardForm::LocationFrameNext()
         }
     }
     LookupResult = SearchLocationDatabase(LocationData);
+    if (m_lookupCancelled) {
+        // Cancel ended the lookup and closed the wizard meanwhile: nothing more to tell.
+        LookupResult = 0;
+        return false;
+    }
     if (LookupResult != 1) {
-        Refuse(NotFoundMessage);
+        Refuse(m_lookupOutcome == LookupOutcome::Unreachable ? UnreachableMessage : NotFoundMessage);
         return false;
     }
     // A city and state, or a zip typed another way, can still name a place already stored.
@@ -274,22 +309,29 @@ bool SetupWizardForm::LocationFrameNext()
 int SetupWizardForm::SearchLocationDatabase(LocationRecord &Record)
 {
     int result = 0;
-    SetButtonsEnabled(false);
+    m_lookupOutcome = LookupOutcome::NotFound;
+    m_lookupCancelled = false;
+    // Cancel stays enabled: the user can always get out of a lookup that hangs.
+    BackButton->setEnabled(false);
+    NextButton->setEnabled(false);
     SetStatusText(QStringLiteral("verifying location...please wait"));
+    m_lookupRunning = true;
     EndsSilently([&] {
         LookupInput input;
         input.ByZipCode = !CityStateOption->isChecked();
         input.ZipCode = ZipCodeInput->text();
         input.City = CityInput->text();
         input.State = StateInput->currentText();
-        const std::optional<LookupFields> found = LookUpLocation(input);
-        if (!found)
+        const LookupAnswer answer = LookUpLocation(input);
+        m_lookupOutcome = answer.Outcome;
+        if (answer.Outcome != LookupOutcome::Found || m_lookupCancelled)
             return;
-        std::copy(found->begin(), found->end(), Record.begin());
+        std::copy(answer.Fields.begin(), answer.Fields.end(), Record.begin());
         result = 1;
-        ShowVerification(VerificationTextsFor(*found));
-        TitleResult->setText(found->at(Lookup::City) + QStringLiteral(", ") + found->at(Lookup::State));
+        ShowVerification(VerificationTextsFor(answer.Fields));
+        TitleResult->setText(answer.Fields[Lookup::City] + QStringLiteral(", ") + answer.Fields[Lookup::State]);
     });
+    m_lookupRunning = false;
     NextButton->setEnabled(true);
     SetStatusText(QString());
     return result;
@@ -359,8 +401,14 @@ void SetupWizardForm::BackButton_Click()
 
 void SetupWizardForm::CancelButton_Click()
 {
-    if (m_busy)
+    if (m_lookupRunning) {
+        // The lookup waits in a nested event loop further down the stack: end its request,
+        // and its Next returns without a message or a frame change.
+        m_lookupCancelled = true;
+        AbortLocationLookup();
+    } else if (m_busy) {
         return;
+    }
     if (WizardMode == SetupWizardMode::FirstRun) {
         // Nothing was saved: the next start opens the wizard again.
         if (MainLoopServices *services = ProgramServices())
@@ -372,9 +420,23 @@ void SetupWizardForm::CancelButton_Click()
 
 void SetupWizardForm::closeEvent(QCloseEvent *event)
 {
-    // The window's close button is Cancel; while a Next or Done runs it does nothing.
+    // The window's close button is Cancel; while Done runs it does nothing.
     event->ignore();
     CancelButton_Click();
+}
+
+void SetupWizardForm::keyPressEvent(QKeyEvent *event)
+{
+    // Enter reaches the window from every control that has no use for it: the focused button
+    // takes it as its click, as in any dialog; anywhere else it is Next (Done on the last
+    // frame). A disabled button takes no click.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        const bool ownButton = focused == CancelButton || focused == BackButton || focused == NextButton;
+        (ownButton ? focused : NextButton)->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SetupWizardForm::ZipCodeOption_Click()

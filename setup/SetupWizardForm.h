@@ -5,7 +5,9 @@
 // title), adding a location (from the location frame on) and editing a stored one (its alert
 // choices and title only). Next checks the frame it leaves; on the title frame it reads
 // "Done" and stores the location. The window is made once and only hidden between uses;
-// the window manager's close button acts as Cancel.
+// the window manager's close button acts as Cancel, and Cancel also ends a lookup that waits
+// for the server. Each frame opens with the cursor in its first input, and Enter presses Next
+// (Done on the last frame), or the button that has the focus.
 
 #include "setup/AlertChoices.h"
 #include "setup/LocationLookup.h"
@@ -153,6 +155,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -179,8 +182,17 @@ private:
     void ShowVerification(const VerificationTexts &texts);
     void ShowChoices(const AlertChoices &choices);
     void OpenWindow();
+    // The control that takes the keyboard when frame Frame opens: its first input, or Next on
+    // a frame with nothing to fill in.
+    QWidget *FirstInput(int Frame) const;
+    void FocusFirstInput(int Frame);
 
     // True while a Next or Done runs (its transfers let other events in meanwhile).
     bool m_busy = false;
+    // While the lookup waits for its reply, Cancel may run: it aborts the lookup, whose Next
+    // then ends without a word.
+    bool m_lookupRunning = false;
+    bool m_lookupCancelled = false;
+    LookupOutcome m_lookupOutcome = LookupOutcome::NotFound;
     bool m_centred = false;
 };

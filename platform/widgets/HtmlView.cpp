@@ -5,6 +5,7 @@
 #include "platform/widgets/ScrollMarquee.h"
 #include "platform/widgets/ServerPictures.h"
 #include "platform/LaidOutFiles.h"
+#include "platform/PageBounds.h"
 #include "platform/PictureBounds.h"
 
 #include <QCoreApplication>
@@ -92,12 +93,16 @@ HtmlView::HtmlView(QWidget *parent) : QTextBrowser(parent)
     m_sound = new PageSound(this);
 }
 
-void HtmlView::ShowPage(const QString &html, const QString &filePath, const QString &url)
+bool HtmlView::ShowPage(const QString &html, const QString &filePath, const QString &url)
 {
     // The page shown already is not parsed and laid out again: it is shown from its top, as a
     // page given anew would be. A page with server pictures is read again, so that a picture
     // that failed is asked for again.
     const bool shownAlready = m_shown && !m_serverPictures && html == m_text && filePath == m_filePath && url == m_url;
+    // A page whose layout would hold the program (deep nesting, too many cells) is refused
+    // before it reaches the layout.
+    if (!shownAlready && !PageWithinBounds(html))
+        return false;
     m_text = html;
     m_filePath = filePath;
     m_url = url;
@@ -124,6 +129,7 @@ void HtmlView::ShowPage(const QString &html, const QString &filePath, const QStr
     ApplyScrollBars(PageWithoutScrollBars(html));
     m_marquee->ShowPage(html);
     m_sound->ShowPage(html);
+    return true;
 }
 
 void HtmlView::TakeSizeBeforeFirstShowing()
@@ -149,9 +155,9 @@ void HtmlView::ShowFromTop()
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
 }
 
-void HtmlView::SetText(const QString &html)
+bool HtmlView::SetText(const QString &html)
 {
-    ShowPage(html, QString(), QString());
+    return ShowPage(html, QString(), QString());
 }
 
 bool HtmlView::OpenFile(const QString &path)
@@ -163,8 +169,7 @@ bool HtmlView::OpenFile(const QString &path)
     // A page names its own charset in a meta tag when it is not UTF-8.
     QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
     const QString html = decoder.isValid() ? QString(decoder(bytes)) : QString::fromUtf8(bytes);
-    ShowPage(html, QFileInfo(path).absoluteFilePath(), QString());
-    return true;
+    return ShowPage(html, QFileInfo(path).absoluteFilePath(), QString());
 }
 
 bool HtmlView::OpenUrl(const QString &address)
@@ -177,8 +182,7 @@ bool HtmlView::OpenUrl(const QString &address)
     QString html;
     if (!m_http->Get(html))
         return false;
-    ShowPage(html, QString(), address);
-    return true;
+    return ShowPage(html, QString(), address);
 }
 
 void HtmlView::ApplyScrollBars(bool hidden)

@@ -11,7 +11,10 @@
 // files the program laid out itself (platform/LaidOutFiles.h), and pictures only within the
 // picture bounds (platform/PictureBounds.h). A page's scroll applet runs as a native marquee
 // and its background sound plays once; nothing of either is downloaded or run. A page whose
-// body says scroll="no" is shown without scroll bars, cut off where it does not fit.
+// body says scroll="no" is shown without scroll bars, cut off where it does not fit. A page
+// beyond the bounds of platform/PageBounds.h (nesting, cells, ...), within which the pages of
+// the program and its servers stay, is refused before it reaches the layout: the view keeps
+// the page it shows.
 
 #include <QTextBrowser>
 #include <QUrl>
@@ -26,18 +29,21 @@ class HtmlView : public QTextBrowser
 public:
     explicit HtmlView(QWidget *parent = nullptr);
 
-    // The whole page: Text() gives back exactly what SetText() was given.
+    // The whole page: Text() gives back exactly what SetText() was given. Returns false,
+    // leaving the page shown, for a page beyond the bounds.
     QString Text() const { return m_text; }
-    void SetText(const QString &html);
+    bool SetText(const QString &html);
 
-    // Shows a local HTML file; returns false, leaving the page shown, when it cannot be read.
+    // Shows a local HTML file; returns false, leaving the page shown, when it cannot be read
+    // or is beyond the bounds.
     bool OpenFile(const QString &path);
     // The file shown, empty when the page came as a text or from the web.
     QString FilePath() const { return m_filePath; }
 
     // Shows the page at an http or https address, fetched with a blocking GET (other events
     // run meanwhile). Returns false, leaving the page shown, for any other address, while a
-    // fetch of this view is still running, and when the fetch fails.
+    // fetch of this view is still running, when the fetch fails and for a page beyond the
+    // bounds.
     bool OpenUrl(const QString &address);
     // The web address shown, empty when the page came as a text or from a file.
     QString Url() const { return m_url; }
@@ -51,7 +57,7 @@ protected:
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:
-    void ShowPage(const QString &html, const QString &filePath, const QString &url);
+    bool ShowPage(const QString &html, const QString &filePath, const QString &url);
     // Back to the start of the page, its selection cleared, scrolled to the top left.
     void ShowFromTop();
     // Gives a view that was never shown its size now, as its first showing would.

@@ -132,7 +132,8 @@ private slots:
         QCOMPARE(State().LocationIndexMax, "0");
     }
 
-    void addAndDeleteWaitForTheWizard()
+    // An open wizard (an add halfway through, say) is never thrown away or worked under.
+    void locationItemsWaitForTheWizard()
     {
         locations({"Home", "Work"});
         m_services.setupWizardOpen = true;
@@ -140,16 +141,18 @@ private slots:
         Prepare(items, false, false, false, m_services);
         QVERIFY(!items.AddLocation.Enabled);
         QVERIFY(!items.DeleteLocation.Enabled);
+        QVERIFY(!items.EditLocation.Enabled);
         m_answer = MsgBoxResult::Yes;
         AddLocation_Click(m_services);
         DeleteLocationTitle_Click(0, m_services);
+        EditLocationTitle_Click(1, m_services);
         QVERIFY(m_services.calls.isEmpty());
         QVERIFY(m_boxes.isEmpty());
         QCOMPARE(State().LocationIndexMax, "1");
 
         m_services.setupWizardOpen = false;
         Prepare(items, false, false, false, m_services);
-        QVERIFY(items.AddLocation.Enabled && items.DeleteLocation.Enabled);
+        QVERIFY(items.AddLocation.Enabled && items.DeleteLocation.Enabled && items.EditLocation.Enabled);
     }
 
     void deleteKeepsTheTickerOnALocation()

@@ -3,8 +3,9 @@
 // afterwards brings its frame and legend; with a tray host the temperature shows in the tray and every way back to a
 // hidden main window works; a first run downloads nothing until the setup wizard, driven by
 // mouse and keyboard, is done, and then shows the new location's weather, which is still there
-// at the next start; with the server down the program says so and ends; a forecast server that
-// gives nothing and a data folder that cannot be made are told.
+// at the next start, and its Cancel ends the program even while the lookup hangs; with the
+// server down the program says so and ends; a forecast server that gives nothing and a data
+// folder that cannot be made are told.
 //
 // The program was built for the server table on SKYVANE_SERVER_PORT, so the server runs on
 // that port here (CTest keeps the tests that use it from running at the same time).
@@ -47,15 +48,26 @@ const QStringList StartUpRequests{
 const QPoint CategoryListPoint(400, 28);
 
 // Where the wizard's controls are, in its window.
-const QPoint NextButton(420, 196);
-const QPoint EmailAddress1(260, 57);
-const QPoint EmailAddress2(260, 89);
-const QPoint ZipCodeInput(198, 72);
 const QPoint TornadoWarning(40, 70);
 const QPoint NWSAlertMessage(160, 138);
-const QPoint SKYVPersonalAlert(56, 94);
 const QPoint MaximumTemperature(72, 62);
 const QPoint HeavyRain(32, 70);
+
+// A key pressed (xdotool's name) or a text typed, to whatever has the focus, with the pause a
+// person leaves before the next.
+bool Key(const XvfbDisplay &x, const QString &name)
+{
+    const bool sent = x.pressKey(name);
+    QTest::qWait(400);
+    return sent;
+}
+
+bool Type(const XvfbDisplay &x, const QString &text)
+{
+    const bool sent = x.typeText(text);
+    QTest::qWait(300);
+    return sent;
+}
 
 // Whether `log` holds, in this order, a request matching each pattern.
 QString MissingInOrder(const QStringList &log, const QStringList &patterns)
@@ -309,6 +321,37 @@ private slots:
         StopProgram(program);
     }
 
+    // A first run whose lookup hangs at the server: Cancel still ends the program at once,
+    // with nothing saved.
+    void cancelDuringAHungLookupEndsTheFirstRun()
+    {
+        LocalServer server;
+        QVERIFY2(server.startOnPort(ServerPort), "the server table's port stays taken by another process");
+        QVERIFY(server.control(QStringLiteral("/_control/fault?path=/skyvane/data/location_setup.asp&delay=120000")));
+        ProgramHome home;
+        QProcess program;
+        ProgramGuard guard{program};
+        Start(program, home, m_x);
+        std::optional<XWindow> wizard;
+        QVERIFY(WaitFor([&] { return (wizard = ShownWizard(m_x)).has_value(); }, 60000));
+        QTest::qWait(1500);
+        QVERIFY(Key(m_x, QStringLiteral("Return")));
+        QVERIFY(Type(m_x, QStringLiteral("user@example.com")));
+        QVERIFY(Key(m_x, QStringLiteral("Tab")));
+        QVERIFY(Type(m_x, QStringLiteral("user@example.com")));
+        QVERIFY(Key(m_x, QStringLiteral("Return")));
+        QVERIFY(Type(m_x, QStringLiteral("60601")));
+        QVERIFY(Key(m_x, QStringLiteral("Return")));
+        const QString lookup = QStringLiteral("/skyvane/data/location_setup.asp?pc=60601&t=xml");
+        QVERIFY2(WaitFor([&] { return server.requestLog().contains(lookup); }, 30000), qPrintable(server.requestLog().join('\n')));
+        QTest::qWait(500);
+        QCOMPARE(program.state(), QProcess::Running);
+        QVERIFY(m_x.clickAt(*wizard, QPoint(44, 196))); // Cancel
+        QVERIFY2(program.waitForFinished(20000), "Cancel did not end the program while the lookup waited");
+        QVERIFY(!QFile::exists(home.cacheFile()));
+        QVERIFY(home.stored(QStringLiteral("Settings"), QStringLiteral("LocationIndexMax")).isEmpty());
+    }
+
     // From an empty home to the weather: the wizard comes up on its own, takes the e-mail
     // address, looks the zip code up, takes the alert choices, and its Done brings up the
     // location's radar and conditions; the next start goes straight to them.
@@ -326,38 +369,37 @@ private slots:
         QVERIFY(ShownWizard(m_x));
         m_x.screenshot(wizard->Geometry).save(QStringLiteral(SKYVANE_BINARY_DIR "/endtoend-wizard-welcome.png"));
 
+        // Text goes where the cursor is on each page and Enter goes on; the alert choices are
+        // clicked, and Enter goes on from the box clicked last.
         const auto click = [&](QPoint at) {
             QVERIFY(m_x.clickAt(*wizard, at));
             QTest::qWait(400);
         };
-        const auto type = [&](QPoint at, const QString &text) {
-            click(at);
-            QVERIFY(m_x.typeText(text));
-            QTest::qWait(300);
-        };
-        click(NextButton);
-        type(EmailAddress1, QStringLiteral("user@example.com"));
-        type(EmailAddress2, QStringLiteral("user@example.com"));
-        click(NextButton);
-        type(ZipCodeInput, QStringLiteral("60601"));
-        click(NextButton);
+        QVERIFY(Key(m_x, QStringLiteral("Return")));
+        QVERIFY(Type(m_x, QStringLiteral("user@example.com")));
+        QVERIFY(Key(m_x, QStringLiteral("Tab")));
+        QVERIFY(Type(m_x, QStringLiteral("user@example.com")));
+        QVERIFY(Key(m_x, QStringLiteral("Return")));
+        QVERIFY(Type(m_x, QStringLiteral("60601")));
+        QVERIFY(Key(m_x, QStringLiteral("Return")));
         const QString lookup = QStringLiteral("/skyvane/data/location_setup.asp?pc=60601&t=xml");
-        QVERIFY(WaitFor([&] { return server.requestLog().contains(lookup); }, 30000));
+        QVERIFY2(WaitFor([&] { return server.requestLog().contains(lookup); }, 30000), qPrintable(server.requestLog().join('\n')));
         QTest::qWait(1000);
         m_x.screenshot(wizard->Geometry).save(QStringLiteral(SKYVANE_BINARY_DIR "/endtoend-wizard-verified.png"));
         QVERIFY(!QFile::exists(home.cacheFile()));
-        click(NextButton);
+        QVERIFY(Key(m_x, QStringLiteral("Return")));
         click(TornadoWarning);
         click(NWSAlertMessage);
-        click(NextButton);
-        click(SKYVPersonalAlert);
-        click(NextButton);
+        QVERIFY(Key(m_x, QStringLiteral("Return")));
+        QVERIFY(Key(m_x, QStringLiteral("space"))); // the cursor is on personal alerts' YES
+        QVERIFY(Key(m_x, QStringLiteral("Return")));
         click(MaximumTemperature);
-        click(NextButton);
+        QVERIFY(Key(m_x, QStringLiteral("Return")));
         click(HeavyRain);
-        click(NextButton);
+        QVERIFY(Key(m_x, QStringLiteral("Return")));
+        QVERIFY(Type(m_x, QStringLiteral("Home")));
         m_x.screenshot(wizard->Geometry).save(QStringLiteral(SKYVANE_BINARY_DIR "/endtoend-wizard-title.png"));
-        click(NextButton); // Done
+        QVERIFY(Key(m_x, QStringLiteral("Return"))); // Done
 
         const QString cache = home.cacheFile();
         const bool finished = WaitFor(
@@ -391,7 +433,7 @@ private slots:
         QVERIFY(!home.stored(QStringLiteral("Settings"), QStringLiteral("UserID")).isEmpty());
         QCOMPARE(home.stored(QStringLiteral("Options"), QStringLiteral("EmailAddress")), "user@example.com");
         QCOMPARE(home.stored(location0, QStringLiteral("ZipCode")), "60601");
-        QCOMPARE(home.stored(location0, QStringLiteral("Title")), "Chicago, IL");
+        QCOMPARE(home.stored(location0, QStringLiteral("Title")), "Home");
         QCOMPARE(home.stored(location0, QStringLiteral("Latitude")), "41.89");
         QCOMPARE(home.stored(location0, QStringLiteral("NEXRADLocation")), "klot");
         for (const char *choice : {"TornadoWarning", "NWSAlertMessage", "SKYVPersonalAlert", "MaximumTemperature",

@@ -492,7 +492,7 @@ private slots:
         QVERIFY(keys({QStringLiteral("Down"), QStringLiteral("Return")})); // Add Location
         QVERIFY(WaitFor([&] { return ShownWizard(m_x).has_value(); }, 10000));
         QTest::qWait(500);
-        QVERIFY(typeInto(ShownWizard(m_x), Wizard::ZipCode, QStringLiteral("60601")));
+        QVERIFY(m_x.typeText(QStringLiteral("60601"))); // the cursor waits in the zip code box
         QVERIFY2(lookUp(QStringLiteral("60601")), qPrintable(log()));
         for (int frame = 0; frame < 3; ++frame) // the check, warnings, personal alerts
             QVERIFY(wizardClick(Wizard::Next));

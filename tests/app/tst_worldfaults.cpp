@@ -1,7 +1,8 @@
 // The real program under Xvfb against skyvane-server when the world goes wrong: a start whose
 // forecast, product and radar servers answer garbage keeps the weather it held and says
-// nothing; a program killed (SIGKILL) at random moments of its start, the save included,
-// leaves HKCU.ini and skyv.dat whole, and the next start reads them and runs.
+// nothing; a second copy on the same home does not run beside the first; a program killed
+// (SIGKILL) at random moments of its start, the save included, leaves HKCU.ini and skyv.dat
+// whole, and the next start reads them and runs.
 //
 // The program was built for the server table on SKYVANE_SERVER_PORT, so the server runs on
 // that port here (CTest keeps the tests that use it from running at the same time).
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 
@@ -124,6 +126,39 @@ private slots:
         for (const char *kind : {"d=meta", "products.", "sectors."})
             QVERIFY2(!asked.filter(QLatin1String(kind)).isEmpty(), kind);
         StopProgram(program);
+    }
+
+    // A second copy on the same home whose runtime folder is another (a second machine sharing
+    // the home, another session) does not run beside the first, whose saves it would
+    // overwrite: it says where the first runs, and neither asks the server nor writes a file.
+    void secondCopyOnTheSameHomeDoesNotRun()
+    {
+        LocalServer server;
+        QVERIFY2(server.startOnPort(ServerPort, {QStringLiteral("--clock"), GoodStartClock}),
+                 "the server table's port stays taken by another process");
+        ProgramHome home;
+        home.storeLocations({Chicago, Phoenix}, server.baseUrl() + QStringLiteral("/nexrad"));
+        QProcess first;
+        ProgramGuard guard{first};
+        QVERIFY(startToTheEnd(first, home));
+        QVERIFY(!ShownMessageBox(m_x));
+        const QDateTime settingsWritten = QFileInfo(home.settingsFile()).lastModified();
+        server.clearLog();
+
+        QTemporaryDir otherRuntime;
+        QFile::setPermissions(otherRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment env = home.environment(m_x.display());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime.path());
+        QProcess second;
+        ProgramGuard secondGuard{second};
+        StartProgram(second, Program, env);
+        QVERIFY2(WaitFor([&] { return ShownMessageBox(m_x).has_value(); }, 60000), "the second copy said nothing");
+        QCOMPARE(second.state(), QProcess::Running); // waiting on its message box
+        QCOMPARE(server.requestLog().filter(QStringLiteral("hosts.xml")), QStringList{});
+        StopProgram(second);
+        QCOMPARE(first.state(), QProcess::Running);
+        QCOMPARE(QFileInfo(home.settingsFile()).lastModified(), settingsWritten);
+        QVERIFY(SettingsProblem(home.settingsFile()).isEmpty());
     }
 
     // Killed at random moments from its start on: what it left is whole, and the next start

@@ -1,10 +1,15 @@
 #include "core/AllSettings.h"
 #include "core/CacheDataFile.h"
+#include "core/LocationKeys.h"
+#include "core/ProgramHooks.h"
 #include "core/Registry.h"
 #include "core/RuntimeError.h"
 #include "core/SettingsKeys.h"
 #include "core/WeatherState.h"
+#include "platform/SettingsStore.h"
+#include "tests/support/TinyDisk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +43,13 @@ class TestAllSettings : public QObject
         for (LocationMenuItems *items : {&m.DeleteLocationTitle, &m.EditLocationTitle, &m.TrayLocationTitle})
             for (MenuItemState &item : *items)
                 item = MenuItemState{QStringLiteral("untouched"), true, false};
+    }
+
+    static QString StoredZipCode(int slot)
+    {
+        QVariant result;
+        ReadRegistryValue("HKCU", LocationKeyPath(slot), "ZipCode", "S", QString(), result);
+        return result.toString();
     }
 
     static void restart()
@@ -177,6 +189,20 @@ private slots:
         QCOMPARE(State().LocationSelection.items(), (QStringList{"Place 0", "Place 1"}));
     }
 
+    // A location count that cannot be read (a hand edit, a damaged file) beside two stored
+    // locations loads both, with their weather: the start is no first run.
+    void unreadableCountLoadsTheStoredLocations()
+    {
+        setUpLocations(2);
+        SaveAllSettings();
+        WriteRegistryValue("HKCU", SettingsKeyPath, "LocationIndexMax", "S", "1e300");
+        restart();
+        LoadAllSettings();
+        QVERIFY(State().hasLocations());
+        QCOMPARE(State().LocationSelection.items(), (QStringList{"Place 0", "Place 1"}));
+        QCOMPARE(State().HourlyForecasts[1][5].Tf, "71");
+    }
+
     void damagedCacheStillLoadsTheLists()
     {
         setUpLocations(2);
@@ -187,6 +213,77 @@ private slots:
         QCOMPARE(State().LocationSelection.items(), (QStringList{"Place 0", "Place 1"}));
         QCOMPARE(State().CurrentObservations[0].ObsTimeLocal, "");
         QVERIFY(!QFile::exists(CacheDataFilePath()));
+    }
+
+    // A save says whether the settings reached the disk. A settings folder that cannot be
+    // written (read-only on a first run, a full disk) or a settings file that cannot be read
+    // (never replaced) keeps the old settings, and the save says it failed.
+    void saveSaysWhetherTheSettingsWereStored_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("none") << "";
+        QTest::newRow("read-only folder") << "read-only";
+        QTest::newRow("full disk") << "full";
+        QTest::newRow("settings file unreadable") << "unreadable";
+    }
+    void saveSaysWhetherTheSettingsWereStored()
+    {
+        QFETCH(QString, fault);
+        TinyDisk disk(64);
+        if (fault == "read-only" || fault == "full") {
+            if (!disk.mounted())
+                QSKIP(qPrintable("no tiny disk: " + disk.failure()));
+            qputenv("XDG_CONFIG_HOME", disk.path().toUtf8());
+        }
+        if (fault == "read-only")
+            QVERIFY(disk.setReadOnly(true));
+        if (fault == "full")
+            QVERIFY(disk.fill());
+        if (fault == "unreadable")
+            QVERIFY(QDir().mkpath(SettingsStore::hiveFile(SettingsHive::CurrentUser)));
+        setUpLocations(2);
+        QCOMPARE(SaveAllSettings(), fault.isEmpty());
+        // The menus follow the titles whatever the disk did.
+        QCOMPARE(State().LocationMenuItems.EditLocationTitle[1].Caption, "Place 1");
+    }
+
+    // The program's saves tell the user when the settings could not be stored, once: saves
+    // that keep failing (the update timer's at every new model run) say nothing more, until
+    // one has succeeded; a later failure is told again.
+    void failedSaveIsToldOnce()
+    {
+        TinyDisk disk(64);
+        if (!disk.mounted())
+            QSKIP(qPrintable("no tiny disk: " + disk.failure()));
+        qputenv("XDG_CONFIG_HOME", disk.path().toUtf8());
+        QStringList boxes;
+        Hooks().MsgBox = [&](const QString &prompt, MsgBoxButtons buttons, MsgBoxIcon icon) {
+            boxes << prompt;
+            if (buttons != MsgBoxButtons::OKOnly || icon != MsgBoxIcon::Critical)
+                boxes << "not a critical OK box";
+            return MsgBoxResult::OK;
+        };
+        setUpLocations(2);
+        const QString told = SettingsNotSavedMessage();
+        QVERIFY(told.startsWith("ERROR: "));
+        QVERIFY(told.contains(QDir::toNativeSeparators(SettingsStore::folder())));
+
+        QVERIFY(disk.setReadOnly(true));
+        SaveAllSettingsTellingFailure();
+        QCOMPARE(boxes, QStringList{told});
+        SaveAllSettingsTellingFailure();
+        SaveAllSettingsTellingFailure();
+        QCOMPARE(boxes, QStringList{told});
+
+        QVERIFY(disk.setReadOnly(false));
+        SaveAllSettingsTellingFailure();
+        QCOMPARE(boxes, QStringList{told});
+        QCOMPARE(StoredZipCode(1), "02131");
+
+        QVERIFY(disk.setReadOnly(true));
+        SaveAllSettingsTellingFailure();
+        QCOMPARE(boxes, (QStringList{told, told}));
+        Hooks().MsgBox = nullptr;
     }
 };
 

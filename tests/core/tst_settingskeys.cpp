@@ -1,3 +1,4 @@
+#include "core/LocationKeys.h"
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
 #include "core/WeatherState.h"
@@ -390,6 +391,41 @@ private slots:
         LoadSettingsKey();
         QCOMPARE(State().LocationIndex, locationIndex);
         QCOMPARE(State().LocationIndexMax, locationIndexMax);
+        QCOMPARE(State().TrayLocationIndex, trayIndex);
+    }
+
+    // A count that cannot be read beside stored locations is not a first run (whose Done would
+    // overwrite slot 0 and drop the others): the last slot in use is the highest one holding
+    // a zip code. The current and tray locations are then checked against it.
+    void unreadableCountTakesTheStoredSlots_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QList<int>>("zipSlots");
+        QTest::addColumn<QString>("loadedLast");
+        QTest::addColumn<int>("trayIndex");
+        QTest::newRow("huge, two stored") << "1e300" << QList<int>{0, 1} << "1" << 0;
+        QTest::newRow("negative, two stored") << "-1" << QList<int>{0, 1} << "1" << 0;
+        QTest::newRow("past the table, three stored") << "7" << QList<int>{0, 1, 2} << "2" << 2;
+        QTest::newRow("fraction, a gap") << "1.5" << QList<int>{0, 3} << "3" << 2;
+        QTest::newRow("huge, none stored") << "1e300" << QList<int>{} << "" << 2;
+        QTest::newRow("readable count holds") << "0" << QList<int>{0, 1} << "0" << 0;
+    }
+    void unreadableCountTakesTheStoredSlots()
+    {
+        QFETCH(QString, count);
+        QFETCH(QList<int>, zipSlots);
+        QFETCH(QString, loadedLast);
+        QFETCH(int, trayIndex);
+        for (int slot : zipSlots) {
+            QCOMPARE(WriteRegistryValue("HKCU", LocationKeyPath(slot), "ZipCode", "S", QString::number(60601 + slot)), 0);
+            QCOMPARE(WriteRegistryValue("HKCU", LocationKeyPath(slot), "Title", "S", "Place"), 0);
+        }
+        // A slot with other values but no zip code is not a location.
+        QCOMPARE(WriteRegistryValue("HKCU", LocationKeyPath(4), "Title", "S", "left over"), 0);
+        storeSetting("LocationIndexMax", count);
+        storeSetting("TrayLocationIndex", "2");
+        LoadSettingsKey();
+        QCOMPARE(State().LocationIndexMax, loadedLast);
         QCOMPARE(State().TrayLocationIndex, trayIndex);
     }
 

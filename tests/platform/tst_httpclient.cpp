@@ -451,6 +451,42 @@ private slots:
         QCOMPARE(events.last().first, qint64(FakeServer::SlowLength));
     }
 
+    // Abort ends a running transfer as a failure, even one that would have succeeded: the target
+    // stays as it was and the client is free again. On an idle client it does nothing.
+    void abortEndsTheTransfer_data()
+    {
+        QTest::addColumn<bool>("toFile");
+        QTest::newRow("text") << false;
+        QTest::newRow("file") << true;
+    }
+    void abortEndsTheTransfer()
+    {
+        QFETCH(bool, toFile);
+        FakeServer server;
+        HttpClient client;
+        client.Abort();
+        client.setURL(server.url("/slow"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("target");
+        WriteFile(path, "held");
+        int busyWhenAborted = 0;
+        QTimer::singleShot(100, this, [&] {
+            busyWhenAborted = client.Busy();
+            client.Abort();
+        });
+        QString text = QStringLiteral("held");
+        QVERIFY(!(toFile ? client.Get(FileTarget{path}) : client.Get(text)));
+        QVERIFY(busyWhenAborted != 0);
+        QCOMPARE(client.Busy(), 0);
+        QCOMPARE(text, QStringLiteral("held"));
+        QCOMPARE(ReadFile(path), QByteArray("held"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"target"});
+
+        client.setURL(server.url("/text"));
+        QVERIFY(client.Get(text));
+        QCOMPARE(text, QStringLiteral("héllo wörld"));
+    }
+
     // The client going away in the middle of its own transfer must not touch freed memory.
     void clientDestroyedDuringTransfer()
     {

@@ -150,6 +150,23 @@ private slots:
         QVERIFY(batch.commit() != StoreStatus::Done);
     }
 
+    // A hive file that cannot be read is never replaced; a batch whose writes were dropped for
+    // it says so when it ends, like one whose file write failed.
+    void batchReportsWritesItCouldNotTake()
+    {
+        QVERIFY(QDir().mkpath(SettingsStore::hiveFile(SettingsHive::CurrentUser))); // a folder, not a file
+        {
+            SettingsBatch batch;
+            SettingsStore::write(SettingsHive::CurrentUser, "Software\\A", "V", "1");
+            QCOMPARE(SettingsStore::write(SettingsHive::LocalMachine, "Software\\A", "V", "2"), StoreStatus::Done);
+            QCOMPARE(batch.commit(), StoreStatus::AccessDenied);
+        }
+        // The next batch starts afresh.
+        SettingsBatch batch;
+        QCOMPARE(SettingsStore::write(SettingsHive::LocalMachine, "Software\\A", "V", "3"), StoreStatus::Done);
+        QCOMPARE(batch.commit(), StoreStatus::Done);
+    }
+
     // Files written by earlier versions (through QSettings) read the same, and what the store
     // writes reads the same in QSettings.
     void filesStayCompatible_data()

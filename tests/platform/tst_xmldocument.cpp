@@ -119,6 +119,70 @@ private slots:
         QVERIFY(doc.isEmpty());
         QCOMPARE(Texts(doc, "a"), QStringList{});
     }
+
+    // No reply nests anywhere near 64 levels; one that does is unreadable, wherever its deep
+    // part sits.
+    void nestingDeeperThan64IsRefused_data()
+    {
+        QTest::addColumn<QString>("beside");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("64 levels") << "" << 64 << true;
+        QTest::newRow("65 levels") << "" << 65 << false;
+        QTest::newRow("65 after a read element") << "<a>1</a>" << 65 << false;
+        QTest::newRow("100000 levels") << "" << 100000 << false;
+    }
+    void nestingDeeperThan64IsRefused()
+    {
+        QFETCH(QString, beside);
+        QFETCH(int, depth);
+        QFETCH(bool, read);
+        // The root is the first level; `beside` is a child of the root before the deep part.
+        QString xml = "<?xml version=\"1.0\"?><r>" + beside;
+        for (int level = 1; level < depth; ++level)
+            xml += "<a>";
+        xml += "x";
+        for (int level = 1; level < depth; ++level)
+            xml += "</a>";
+        xml += "</r>";
+        XmlDocument doc("<r><a>old</a></r>");
+        QCOMPARE(doc.loadXML(xml), read);
+        QCOMPARE(doc.isEmpty(), !read);
+        if (read)
+            QCOMPARE(Texts(doc, "a").last(), "x");
+    }
+
+    // No reply carries attributes. An element with more than 256 is unreadable: the reader
+    // compares each attribute with every other, so millions would hold the program for hours.
+    // What only looks like attributes (in a comment, a text, a value) counts for nothing.
+    void elementWithManyAttributesIsRefused_data()
+    {
+        const auto attributes = [](int count) {
+            QString list;
+            for (int i = 0; i < count; ++i)
+                list += QStringLiteral(" n%1='v'").arg(i);
+            return list;
+        };
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("256") << "<r" + attributes(256) + "><a>x</a></r>" << true;
+        QTest::newRow("257") << "<r" + attributes(257) + "><a>x</a></r>" << false;
+        QTest::newRow("257 on an inner element") << "<r><a" + attributes(257) + ">x</a></r>" << false;
+        QTest::newRow("257 closed at once") << "<r><b" + attributes(257) + "/><a>x</a></r>" << false;
+        QTest::newRow("in a comment") << "<r><!--<b" + attributes(300) + ">--><a>x</a></r>" << true;
+        QTest::newRow("in a CDATA section") << "<r><a><![CDATA[<b" + attributes(300) + ">]]>x</a></r>" << true;
+        QTest::newRow("in a text") << "<r><a>x" + QString("=").repeated(300) + "</a></r>" << true;
+        QTest::newRow("in a value") << "<r q='" + QString("=\"").repeated(300) + "'><a>x</a></r>" << true;
+    }
+    void elementWithManyAttributesIsRefused()
+    {
+        QFETCH(QString, xml);
+        QFETCH(bool, read);
+        XmlDocument doc;
+        QCOMPARE(doc.loadXML(xml), read);
+        if (read)
+            QVERIFY(Texts(doc, "a").first().contains("x"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestXmlDocument)

@@ -1,7 +1,7 @@
 // The setup wizard inside the program: the real start-up, main window and services against
-// the stand-in server. A first start opens the wizard; its Done shows the location in the
-// main window; a second location is added and the first one edited the way the Options
-// menu opens the wizard, and everything is back after the settings are loaded anew.
+// the stand-in server. A first start opens the wizard, driven by keyboard; its Done shows the
+// location in the main window; a second location is added and the first one edited the way
+// the Options menu opens the wizard, and everything is back after the settings are loaded anew.
 
 #include "core/AllSettings.h"
 #include "core/ServerTable.h"
@@ -40,6 +40,19 @@ void Next(int times = 1)
 {
     for (int i = 0; i < times; ++i)
         Wizard().NextButton->click();
+}
+
+// Keys as the user types them: into whatever control of the wizard has the focus.
+void Press(Qt::Key key)
+{
+    if (QWidget *focused = Wizard().focusWidget())
+        QTest::keyClick(focused, key);
+}
+
+void Type(const QString &text)
+{
+    if (QWidget *focused = Wizard().focusWidget())
+        QTest::keyClicks(focused, text);
 }
 
 QString StoredValue(int slot, const char *name)
@@ -98,14 +111,17 @@ private slots:
         QCOMPARE(Wizard().CurrentFrame, 0);
         QCOMPARE(m_server.requestLog(), QStringList{"/skyvane/config/hosts.xml"});
 
-        Next();
-        Wizard().EmailAddress1->setText(QStringLiteral("user@example.com"));
-        Wizard().EmailAddress2->setText(QStringLiteral("user@example.com"));
-        Next();
-        Wizard().ZipCodeInput->setText(QStringLiteral("60601"));
-        Next(4); // looked up, verified, NWS choices, no personal alerts
+        // By keyboard: each page has the cursor where the typing goes, and Enter goes on.
+        Press(Qt::Key_Return);
+        Type(QStringLiteral("user@example.com"));
+        Press(Qt::Key_Tab);
+        Type(QStringLiteral("user@example.com"));
+        Press(Qt::Key_Return);
+        Type(QStringLiteral("60601"));
+        for (int i = 0; i < 4; ++i) // looked up, verified, NWS choices, no personal alerts
+            Press(Qt::Key_Return);
         QCOMPARE(Wizard().NextButton->text(), "Done");
-        Next();
+        Press(Qt::Key_Return);
         QVERIFY(!SetupWizardOpen());
 
         MainForm &form = MainForm::Instance();

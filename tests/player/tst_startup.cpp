@@ -11,7 +11,9 @@
 #include "player/MainFormServices.h"
 #include "player/StartUp.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -103,6 +105,43 @@ private slots:
         QVERIFY(ended);
         QCOMPARE(boxes, QStringList{DataFolderMessage(home.filePath("data/skyvane"))});
         QVERIFY(boxes.first().contains(home.filePath("data/skyvane")));
+    }
+
+    // A copy holding the lock beside the settings where this one cannot reach it (a machine
+    // sharing the home, another session) is named in a message box, and this copy ends
+    // before it touches anything.
+    void copyRunningElsewhereIsNamed()
+    {
+        QTemporaryDir home;
+        for (const char *folder : {"config", "run1", "run2"})
+            QVERIFY(QDir().mkpath(home.filePath(QLatin1String(folder))));
+        // Runtime folders are the user's own, or Qt takes another one.
+        for (const char *folder : {"run1", "run2"})
+            QFile::setPermissions(home.filePath(QLatin1String(folder)), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", home.filePath("run1").toLocal8Bit());
+        SingleInstance first;
+        QCOMPARE(first.claim(), SingleInstance::Claim::Runs);
+
+        qputenv("XDG_RUNTIME_DIR", home.filePath("run2").toLocal8Bit());
+        QStringList boxes;
+        Hooks().MsgBox = [&](const QString &prompt, MsgBoxButtons, MsgBoxIcon icon) {
+            boxes << prompt;
+            if (icon != MsgBoxIcon::Critical)
+                boxes << "not critical";
+            return MsgBoxResult::OK;
+        };
+        SingleInstance instance;
+        MainFormServices services(instance);
+        const bool another = services.AnotherInstanceRuns();
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        QVERIFY(another);
+        const QString told = RunningElsewhereMessage(QSysInfo::machineHostName());
+        QVERIFY(told.startsWith("ERROR: ") && told.contains(QSysInfo::machineHostName()));
+        QCOMPARE(boxes, QStringList{told});
     }
 
     void chainRunsItsThirteenSteps()

@@ -24,6 +24,8 @@
 namespace wizardtest {
 
 const QString NotFound = QStringLiteral("ERROR: The location you requested was not found in the Skyvane database.");
+const QString Unreachable = QStringLiteral(
+    "ERROR: The Skyvane location service could not be reached. Please check your internet connection and try again.");
 const QString DuplicateZip = QStringLiteral("ERROR: Duplicate zip code detected. This zip code already used as a location.");
 const QString DuplicateCity = QStringLiteral("ERROR: Duplicate city detected. This city already used as a location.");
 const QString Missing = QStringLiteral("ERROR: Missing email address detected. Please verify each address.");

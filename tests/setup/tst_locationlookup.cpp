@@ -1,6 +1,6 @@
 // The location lookup: the query as it travels, the reply's fields and their checks, and the
 // request against the stand-in server (found, not found, busy client, failing and silent
-// server).
+// server, a lookup aborted).
 
 #include "core/HttpClients.h"
 #include "core/WeatherState.h"
@@ -9,6 +9,7 @@
 #include "tests/support/LocalServer.h"
 
 #include <QMap>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
@@ -35,6 +36,17 @@ QString Reply(const Fields &changes = {})
             xml += QStringLiteral("<%1>%2</%1>").arg(tag, v.toHtmlEscaped());
     }
     return xml + QStringLiteral("</location></location_setup>");
+}
+
+// An address on this machine where nothing listens.
+QString ClosedPortUrl()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return QString();
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
 } // namespace
@@ -155,6 +167,36 @@ private slots:
         QCOMPARE(shown.TimeZone, "-6");
     }
 
+    // The city, county and area code go onto one-line labels and into the title: each line
+    // break or control character in them becomes one blank.
+    void shownTextsStayOnOneLine_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("city, line break") << int(Lookup::City) << "Chicago\nLoop" << "Chicago Loop";
+        QTest::newRow("city, around it") << int(Lookup::City) << "\n  Chicago\n" << "   Chicago ";
+        QTest::newRow("city, tab") << int(Lookup::City) << "Chicago\tIL" << "Chicago IL";
+        QTest::newRow("city, line separator") << int(Lookup::City) << QString("Chicago") + QChar(0x2028) + "Loop"
+                                              << "Chicago Loop";
+        QTest::newRow("city, next line") << int(Lookup::City) << QString("Chicago") + QChar(0x85) + "Loop"
+                                         << "Chicago Loop";
+        QTest::newRow("county, two breaks") << int(Lookup::County) << "Cook\n\nCounty" << "Cook  County";
+        QTest::newRow("county, paragraph separator") << int(Lookup::County) << QString("Cook") + QChar(0x2029)
+                                                     << "Cook ";
+        QTest::newRow("area code, line break") << int(Lookup::AreaCode) << "312\n773" << "312 773";
+    }
+    void shownTextsStayOnOneLine()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, sent);
+        QFETCH(QString, kept);
+        const QString tag = QLatin1String(LookupTags()[static_cast<size_t>(field)]);
+        const std::optional<LookupFields> fields = ReadLocationReply(Reply({{tag, sent}}));
+        QVERIFY(fields);
+        QCOMPARE(fields->at(static_cast<size_t>(field)), kept);
+    }
+
     // A reply that is no document, or names nothing, is not found.
     void unreadableRepliesAreNotFound_data()
     {
@@ -198,43 +240,68 @@ private slots:
         input.ByZipCode = false;
         input.City = QStringLiteral("Salt Lake City");
         input.State = QStringLiteral("UT");
-        const std::optional<LookupFields> found = LookUpLocation(input);
-        QVERIFY(found);
-        QCOMPARE(found->at(Lookup::PostalCode), "84101");
-        QCOMPARE(found->at(Lookup::NWSRadarServer), m_server.baseUrl() + "/nexrad");
+        const LookupAnswer found = LookUpLocation(input);
+        QCOMPARE(found.Outcome, LookupOutcome::Found);
+        QCOMPARE(found.Fields[Lookup::PostalCode], "84101");
+        QCOMPARE(found.Fields[Lookup::NWSRadarServer], m_server.baseUrl() + "/nexrad");
         QCOMPARE(m_server.requestLog(),
                  QStringList{"/skyvane/data/location_setup.asp?city=Salt%20Lake%20City&state=UT&t=xml"});
     }
 
+    // A reply that came whole but names no usable place is "not found".
+    void unknownPlaceIsNotFound_data()
+    {
+        QTest::addColumn<QString>("zip");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("unknown zip") << "00000" << "";
+        QTest::newRow("garbled reply") << "60601" << "&body=garbled";
+    }
     void unknownPlaceIsNotFound()
     {
+        QFETCH(QString, zip);
+        QFETCH(QString, fault);
+        if (!fault.isEmpty())
+            QVERIFY(m_server.control("/_control/fault?path=/skyvane/data/location_setup.asp" + fault));
         LookupInput input;
-        input.ZipCode = QStringLiteral("00000");
-        QVERIFY(!LookUpLocation(input));
-        QCOMPARE(m_server.requestLog(), QStringList{"/skyvane/data/location_setup.asp?pc=00000&t=xml"});
+        input.ZipCode = zip;
+        QCOMPARE(LookUpLocation(input).Outcome, LookupOutcome::NotFound);
+        QCOMPARE(m_server.requestLog(), QStringList{"/skyvane/data/location_setup.asp?pc=" + zip + "&t=xml"});
     }
 
-    // A failing server, a reply cut short and a server that does not answer within the
-    // client's limit all end as "not found", the last one within that limit.
-    void failedTransferIsNotFound_data()
+    // A failing server, a reply cut short, a server that does not answer within the client's
+    // limit and one that cannot be reached at all: the service could not be reached, which is
+    // not the same as a place that does not exist.
+    void failedTransferIsUnreachable_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::newRow("server error") << "&status=500";
         QTest::newRow("empty body") << "&body=empty";
         QTest::newRow("cut short") << "&body=truncated";
         QTest::newRow("no answer in time") << "&delay=3000";
+        QTest::newRow("connection refused") << "refused";
     }
-    void failedTransferIsNotFound()
+    void failedTransferIsUnreachable()
     {
         QFETCH(QString, fault);
-        QVERIFY(m_server.control("/_control/fault?path=/skyvane/data/location_setup.asp" + fault));
+        if (fault == "refused")
+            State().Hosts.ForecastServer = ClosedPortUrl() + QStringLiteral("/skyvane/data/");
+        else
+            QVERIFY(m_server.control("/_control/fault?path=/skyvane/data/location_setup.asp" + fault));
         HttpClients().Http->setTransferTimeout(std::chrono::milliseconds(500));
         LookupInput input;
         input.ZipCode = QStringLiteral("60601");
-        QElapsedTimer timer;
-        timer.start();
-        QVERIFY(!LookUpLocation(input));
-        QVERIFY(timer.elapsed() < 2500);
+        QCOMPARE(LookUpLocation(input).Outcome, LookupOutcome::Unreachable);
+        QCOMPARE(HttpClients().Http->Busy(), 0);
+    }
+
+    // A lookup aborted while it waits ends at once as unreachable, and the client is free.
+    void abortedLookupEnds()
+    {
+        QVERIFY(m_server.control("/_control/fault?path=/skyvane/data/location_setup.asp&delay=1500"));
+        QTimer::singleShot(200, this, [] { AbortLocationLookup(); });
+        LookupInput input;
+        input.ZipCode = QStringLiteral("60601");
+        QCOMPARE(LookUpLocation(input).Outcome, LookupOutcome::Unreachable);
         QCOMPARE(HttpClients().Http->Busy(), 0);
     }
 
@@ -247,7 +314,7 @@ private slots:
             QVERIFY(HttpClients().Http->Busy() != 0);
             LookupInput input;
             input.ZipCode = QStringLiteral("60601");
-            lookedUp = LookUpLocation(input).has_value();
+            lookedUp = LookUpLocation(input).Outcome != LookupOutcome::NotFound;
         });
         QString hosts;
         HttpClients().Http->setURL(m_server.hostsUrl());

@@ -1,17 +1,36 @@
 // The setup wizard's window as the user drives it, with its lookups answered by the stand-in
-// server: the frames each mode visits, the checks of the e-mail and location frames, Cancel,
-// the window's close button and Escape, and Done from the window.
+// server: the frames each mode visits, the checks of the e-mail and location frames, Cancel
+// and the window's close button (also while a lookup waits), Escape, the keyboard from the
+// first frame to Done, and Done from the window.
 
 #include "setup/SetupWizard.h"
 #include "tests/setup/WizardTestBed.h"
+#include "tests/support/CannedHttpServer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 using namespace wizardtest;
+
+namespace {
+
+// An address on this machine where nothing listens.
+QString ClosedPortUrl()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return QString();
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+} // namespace
 
 class TestSetupWizardForm : public QObject
 {
@@ -199,31 +218,37 @@ private slots:
         QCOMPARE(form->LocationData[Lookup::RadarStationCode], "PAHG");
     }
 
-    // Not found, a failing server or one that does not answer in time: the message, the frame
-    // stays, the buttons work again and the last good lookup is still shown.
+    // A place the server does not know, and a server that fails, does not answer in time or
+    // cannot be reached: each its own message, the frame stays, the buttons work again and the
+    // last good lookup is still shown.
     void failedLookup_data()
     {
         QTest::addColumn<QString>("zip");
         QTest::addColumn<QString>("fault");
-        QTest::newRow("unknown zip") << "00000" << "";
-        QTest::newRow("empty zip") << "" << "";
-        QTest::newRow("server error") << "10001" << "&status=500";
-        QTest::newRow("garbled reply") << "10001" << "&body=garbled";
-        QTest::newRow("no answer in time") << "10001" << "&delay=3000";
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown zip") << "00000" << "" << NotFound;
+        QTest::newRow("empty zip") << "" << "" << NotFound;
+        QTest::newRow("garbled reply") << "10001" << "&body=garbled" << NotFound;
+        QTest::newRow("server error") << "10001" << "&status=500" << Unreachable;
+        QTest::newRow("no answer in time") << "10001" << "&delay=3000" << Unreachable;
+        QTest::newRow("connection refused") << "10001" << "refused" << Unreachable;
     }
     void failedLookup()
     {
         QFETCH(QString, zip);
         QFETCH(QString, fault);
+        QFETCH(QString, message);
         auto form = WizardTestBed::Adding();
         WizardTestBed::Press(*form, "NB");
         QCOMPARE(form->ZipCodeResult->text(), "60601");
-        if (!fault.isEmpty())
+        if (fault == "refused")
+            State().Hosts.ForecastServer = ClosedPortUrl() + QStringLiteral("/skyvane/data/");
+        else if (!fault.isEmpty())
             QVERIFY(m_bed.server.control("/_control/fault?path=/skyvane/data/location_setup.asp" + fault));
         HttpClients().Http->setTransferTimeout(std::chrono::milliseconds(500));
         form->ZipCodeInput->setText(zip);
         WizardTestBed::Press(*form, "N");
-        QCOMPARE(m_bed.messages, QStringList{NotFound});
+        QCOMPARE(m_bed.messages, QStringList{message});
         QCOMPARE(form->CurrentFrame, 2);
         QCOMPARE(form->LookupResult, 0);
         QVERIFY(form->NextButton->isEnabled() && form->BackButton->isEnabled() && form->CancelButton->isEnabled());
@@ -231,6 +256,184 @@ private slots:
         QCOMPARE(form->ZipCodeResult->text(), "60601");
         QCOMPARE(form->TitleResult->text(), "Chicago, IL");
         QCOMPARE(form->LocationData[Lookup::PostalCode], "60601");
+    }
+
+    // Cancel and the close button work while the lookup waits for a server that does not
+    // answer: the request is aborted, nothing is said or stored, and a first run ends. Enter
+    // and the other buttons meanwhile start nothing.
+    void cancelDuringALookup_data()
+    {
+        QTest::addColumn<bool>("firstRun");
+        QTest::addColumn<bool>("useCloseButton");
+        QTest::newRow("first run, Cancel") << true << false;
+        QTest::newRow("first run, close button") << true << true;
+        QTest::newRow("add, Cancel") << false << false;
+        QTest::newRow("add, close button") << false << true;
+    }
+    void cancelDuringALookup()
+    {
+        QFETCH(bool, firstRun);
+        QFETCH(bool, useCloseButton);
+        if (!firstRun)
+            StoreLocations({{"10001", "New York", "NY", "NYC"}});
+        auto form = firstRun ? WizardTestBed::FirstRun() : WizardTestBed::Adding();
+        if (firstRun)
+            WizardTestBed::Press(*form, "NN");
+        QCOMPARE(form->CurrentFrame, 2);
+        QVERIFY(m_bed.server.control("/_control/fault?path=/skyvane/data/location_setup.asp&delay=10000"));
+        const QString lookup = "/skyvane/data/location_setup.asp?pc=60601&t=xml";
+        bool cancelEnabled = false;
+        bool stillWaiting = false;
+        QTimer::singleShot(300, form.get(), [&] {
+            QCOMPARE(form->Status->text(), "verifying location...please wait");
+            QTest::keyClick(form->ZipCodeInput, Qt::Key_Return);
+            form->NextButton->click();
+            form->BackButton->click();
+            cancelEnabled = form->CancelButton->isEnabled();
+            if (useCloseButton)
+                form->close();
+            else
+                form->CancelButton->click();
+            // An aborted request has ended by the next turn of the event loop.
+            QTimer::singleShot(100, form.get(), [&] { stillWaiting = HttpClients().Http->Busy() != 0; });
+        });
+        WizardTestBed::Press(*form, "N");
+        QTest::qWait(200);
+        QVERIFY(cancelEnabled);
+        QVERIFY(!stillWaiting);
+        QCOMPARE(HttpClients().Http->Busy(), 0);
+        QCOMPARE(m_bed.server.requestLog(), QStringList{lookup});
+        QVERIFY2(m_bed.messages.isEmpty(), qPrintable(m_bed.messages.join('\n')));
+        QCOMPARE(m_bed.services.calls, firstRun ? QStringList{"EndProgram"} : QStringList{});
+        QCOMPARE(form->isVisible(), firstRun); // the program ends instead
+        QCOMPARE(form->CurrentFrame, 2);
+        QCOMPARE(form->LookupResult, 0);
+        QCOMPARE(State().LocationIndexMax, firstRun ? "" : "0");
+        QVERIFY(form->ZipCodeResult->text().isEmpty());
+    }
+
+    // Line breaks in the place's names stay out of the one-line labels, the default title and
+    // what Done stores.
+    void lineBreaksInTheReplyStayOnOneLine()
+    {
+        CannedHttpServer server;
+        QVERIFY(server.listen());
+        server.setReply(200,
+                        "<?xml version=\"1.0\"?><location_setup><location><postal_code>60601</postal_code>"
+                        "<city>Chicago\nLoop</city><state>IL</state><county>Cook&#13;&#10;County</county>"
+                        "<area_code>312\n773</area_code><gmt_offset>-6</gmt_offset><latitude>41.8858</latitude>"
+                        "<longitude>-87.6181</longitude><nws_office>LOT</nws_office>"
+                        "<radar_station_code>KLOT</radar_station_code><radar_station_lat>41.6045</radar_station_lat>"
+                        "<radar_station_long>-88.0847</radar_station_long>"
+                        "<nws_radar_server>http://127.0.0.1:8990/nexrad</nws_radar_server>"
+                        "<state_long>Illinois</state_long><dst_ind>1</dst_ind></location></location_setup>");
+        State().Hosts.ForecastServer = server.baseUrl() + QStringLiteral("/skyvane/data/");
+        StoreLocations({{"10001", "New York", "NY", "NYC"}});
+        auto form = WizardTestBed::Adding();
+        WizardTestBed::Press(*form, "N");
+        QCOMPARE(form->CurrentFrame, 3);
+        QCOMPARE(form->CityStateResult->text(), "Chicago Loop, IL");
+        QCOMPARE(form->CountyResult->text(), "Cook  County");
+        QCOMPARE(form->AreaCodeResult->text(), "312 773");
+        QCOMPARE(form->TitleResult->text(), "Chicago Loop, IL");
+        WizardTestBed::Press(*form, "NNNN");
+        QVERIFY(!form->isVisible());
+        const LocationProfile &stored = State().LocationProfiles[1];
+        QCOMPARE(stored[Profile::City], "Chicago Loop");
+        QCOMPARE(stored[Profile::County], "Cook  County");
+        QCOMPARE(stored[Profile::AreaCode], "312 773");
+        QCOMPARE(stored[Profile::Title], "Chicago Loop, IL");
+        QCOMPARE(State().LocationSelection.items(), (QStringList{"NYC", "Chicago Loop, IL"}));
+    }
+
+    // Each frame takes the keyboard in its first input; typing and Enter alone go from the
+    // frame the wizard opens on to Done.
+    void keyboardToDone_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("personal");
+        const QString address = "user@example.com";
+        QTest::newRow("first run") << 0
+                                   << QStringList{"<Return>", address, "<Tab>", address, "<Return>", "60601",
+                                                  "<Return>", "<Return>", "<Space>", "<Return>", "<Space>",
+                                                  "<Return>", "<Space>", "<Return>", "<Space>", "<Return>", "Home",
+                                                  "<Return>"}
+                                   << 0 << "Home" << true;
+        QTest::newRow("add") << 1
+                             << QStringList{"60601", "<Return>", "<Return>", "<Space>", "<Return>", "<Return>", "Work",
+                                            "<Return>"}
+                             << 1 << "Work" << false;
+        QTest::newRow("edit") << 2 << QStringList{"<Space>", "<Return>", "<Return>", "Office", "<Return>"} << 0
+                              << "Office" << false;
+    }
+    void keyboardToDone()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, keys);
+        QFETCH(int, slot);
+        QFETCH(QString, title);
+        QFETCH(bool, personal);
+        std::unique_ptr<SetupWizardForm> form = std::make_unique<SetupWizardForm>();
+        if (mode == 0) {
+            form->AddLocation(0);
+        } else {
+            StoreLocations({{"10001", "New York", "NY", "NYC"}});
+            if (mode == 1)
+                form->AddLocation(1);
+            else
+                form->EditLocation(0);
+        }
+        for (const QString &key : keys) {
+            QWidget *focused = form->focusWidget();
+            QVERIFY2(focused, qPrintable(QStringLiteral("no focus before %1 on frame %2").arg(key).arg(form->CurrentFrame)));
+            if (key == "<Return>")
+                QTest::keyClick(focused, Qt::Key_Return);
+            else if (key == "<Tab>")
+                QTest::keyClick(focused, Qt::Key_Tab);
+            else if (key == "<Space>")
+                QTest::keyClick(focused, Qt::Key_Space);
+            else
+                QTest::keyClicks(focused, key);
+        }
+        QVERIFY2(m_bed.messages.isEmpty(), qPrintable(m_bed.messages.join('\n')));
+        QVERIFY2(!form->isVisible(), qPrintable(QStringLiteral("still on frame %1").arg(form->CurrentFrame)));
+        const LocationProfile &stored = State().LocationProfiles[static_cast<size_t>(slot)];
+        QCOMPARE(stored[Profile::ZipCode], mode == 2 ? "10001" : "60601");
+        QCOMPARE(stored[Profile::Title], title);
+        QCOMPARE(stored[Profile::TornadoWarning], "1");
+        QCOMPARE(stored[Profile::SKYVPersonalAlert], personal ? "1" : "0");
+        QCOMPARE(stored[Profile::MaximumTemperature], personal ? "1" : "0");
+        QCOMPARE(stored[Profile::HeavyRain], personal ? "1" : "0");
+        if (mode == 0)
+            QCOMPARE(State().EmailAddress, "user@example.com");
+    }
+
+    // Enter on a button that has the focus presses that button, not Next.
+    void enterOnAFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("Back") << "Back" << 4 << QStringList{};
+        QTest::newRow("Next") << "Next" << 8 << QStringList{};
+        QTest::newRow("Cancel") << "Cancel" << 5 << QStringList{"EndProgram"};
+    }
+    void enterOnAFocusedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, frame);
+        QFETCH(QStringList, calls);
+        auto form = WizardTestBed::FirstRun();
+        WizardTestBed::Press(*form, "NNNNN");
+        QCOMPARE(form->CurrentFrame, 5);
+        QPushButton *focused = button == "Back" ? form->BackButton : button == "Next" ? form->NextButton : form->CancelButton;
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Return);
+        QCOMPARE(form->CurrentFrame, frame);
+        QCOMPARE(m_bed.services.calls, calls);
     }
 
     void zipOptionClearsTheCity()

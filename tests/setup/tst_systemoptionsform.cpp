@@ -11,6 +11,7 @@
 #include "tests/player/RecordingServices.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -239,16 +240,31 @@ private slots:
         QCOMPARE(m_services.calls, (QStringList{"SendUserProfile", "HideTicker", "MoveTicker(949,0)", "TopMost=true"}));
     }
 
+    // The settings folder cannot be made (below a plain file), or the settings file cannot be
+    // read (so it is never replaced): OK says the options were not saved, and the dialog stays.
+    void failedSaveIsReportedAndTheDialogStays_data()
+    {
+        QTest::addColumn<bool>("folderBlocked");
+        QTest::newRow("folder cannot be made") << true;
+        QTest::newRow("settings file cannot be read") << false;
+    }
     void failedSaveIsReportedAndTheDialogStays()
     {
+        QFETCH(bool, folderBlocked);
         auto form = NewForm();
         form->show();
-        // The settings folder cannot be created below a plain file.
-        const QString blocker = m_config->filePath("plainfile");
-        QFile file(blocker);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        qputenv("XDG_CONFIG_HOME", blocker.toUtf8());
+        if (folderBlocked) {
+            const QString blocker = m_config->filePath("plainfile");
+            QFile file(blocker);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            qputenv("XDG_CONFIG_HOME", blocker.toUtf8());
+        } else {
+            // A folder in the file's place.
+            const QString settings = SettingsStore::hiveFile(SettingsHive::CurrentUser);
+            QFile::remove(settings);
+            QVERIFY(QDir().mkpath(settings));
+        }
         form->OKButton_Click();
         QCOMPARE(m_messages, QStringList{OptionsNotSavedMessage + " (critical)"});
         QVERIFY(form->isVisible());

@@ -33,7 +33,7 @@ bool OwnMountNamespace(QString &failure)
 
 } // namespace
 
-TinyDisk::TinyDisk(int kilobytes)
+TinyDisk::TinyDisk(int kilobytes) : m_kilobytes(kilobytes)
 {
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tinydisk-XXXXXX"));
     folder.setAutoRemove(false);
@@ -44,9 +44,8 @@ TinyDisk::TinyDisk(int kilobytes)
     }
     if (!OwnMountNamespace(m_failure))
         return;
-    const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0755";
     if (::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                options.constData()) != 0) {
+                options().constData()) != 0) {
         m_failure = QStringLiteral("mount: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
@@ -84,4 +83,17 @@ bool TinyDisk::fill()
 void TinyDisk::release()
 {
     QFile::remove(m_path + QStringLiteral("/filler"));
+}
+
+bool TinyDisk::setReadOnly(bool readOnly)
+{
+    if (!m_mounted)
+        return false;
+    const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+    return ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", flags, options().constData()) == 0;
+}
+
+QByteArray TinyDisk::options() const
+{
+    return "size=" + QByteArray::number(m_kilobytes) + "k,mode=0755";
 }

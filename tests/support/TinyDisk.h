@@ -3,6 +3,7 @@
 // mount namespace of the test process's own, so nothing outside the test sees it. Needs root
 // (CAP_SYS_ADMIN); where it cannot be mounted, mounted() is false and the test skips.
 
+#include <QByteArray>
 #include <QString>
 
 class TinyDisk
@@ -23,8 +24,14 @@ public:
     bool fill();
     // Frees what fill() took.
     void release();
+    // Mounts the disk again read-only (true) or writable (false), as a folder the user may
+    // not write; root could write into a folder of mode 0500, so the mode would not do.
+    bool setReadOnly(bool readOnly);
 
 private:
+    QByteArray options() const;
+
+    int m_kilobytes = 0;
     QString m_path;
     QString m_failure;
     bool m_mounted = false;

@@ -118,6 +118,9 @@ int main(int argc, char *argv[])
     Save(wizard, QStringLiteral("wizard-8-title"));
     wizard.Status->setText(QStringLiteral("verifying location...please wait"));
     Show(wizard, 2);
+    // While the lookup waits only Cancel takes a click.
+    wizard.BackButton->setEnabled(false);
+    wizard.NextButton->setEnabled(false);
     Save(wizard, QStringLiteral("wizard-2-verifying"));
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "tests/support/TinyGif.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -287,6 +288,55 @@ private slots:
         view.SetText("<p>kept</p>");
         QVERIFY(!view.OpenFile("/nonexistent/page.htm"));
         QCOMPARE(view.Text(), QString("<p>kept</p>"));
+    }
+
+    // A page whose layout would hold the program (tables or lists nested deep, too many cells)
+    // is refused, given as a text or as a file: the view keeps the page it showed.
+    void pageOverTheBoundsIsRefused_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("22 bordered tables deep")
+            << "<html><body>" + QString("<table border=1 cellpadding=3><tr><td>").repeated(22) + "deep</body></html>";
+        QTest::newRow("3000 tables deep") << QString("<table><tr><td>").repeated(3000);
+        QTest::newRow("8000 lists deep") << QString("<ul><li>").repeated(8000);
+        QTest::newRow("4000 cells") << "<table><tr>" + QString("<td>x").repeated(4000) + "</table>";
+    }
+    void pageOverTheBoundsIsRefused()
+    {
+        QFETCH(QString, page);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("page.htm");
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(page.toUtf8());
+        out.close();
+
+        HtmlView view;
+        const QString before = "<html><body><p>before</p></body></html>";
+        QVERIFY(view.SetText(before));
+        QVERIFY(!view.SetText(page));
+        QCOMPARE(view.Text(), before);
+        QCOMPARE(view.toPlainText(), "before");
+        QVERIFY(!view.OpenFile(file));
+        QCOMPARE(view.Text(), before);
+        QVERIFY(view.FilePath().isEmpty());
+    }
+
+    // The program's own largest pages stay within the bounds and are shown.
+    void programPagesAreShown_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("hourly planner") << "planners/hourly.htm";
+        QTest::newRow("weekly planner") << "planners/weekly.htm";
+        QTest::newRow("historical page") << "historical/page.htm";
+    }
+    void programPagesAreShown()
+    {
+        QFETCH(QString, fixture);
+        HtmlView view;
+        view.resize(553, 385);
+        QVERIFY(view.OpenFile(QStringLiteral(SKYVANE_FIXTURES "/") + fixture));
+        QVERIFY(!view.toPlainText().isEmpty());
     }
 
     void opensWebPage()

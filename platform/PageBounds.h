@@ -1,0 +1,41 @@
+#pragma once
+// What a page will ask of the HTML view's layout, read from its text before the view sees it.
+// The layout's work grows with how deeply elements nest (each table inside a table doubles
+// the work of what it holds, and deep nesting overflows the stack), with the number of table
+// cells and list items, with pictures, lines and elements, and with words too long for a line.
+// A page under the message cap (64 KiB) could hold the program for minutes or crash it; one
+// within these bounds lays out in a few tens of milliseconds.
+//
+// The scan reads tags the way the view's HTML reader does (names and attributes, quotes,
+// entities, comments) and nests elements by its rules: a cell closes the open cells up to its
+// row, a row those up to its table, a list item or paragraph the one it follows directly, a
+// close tag everything up to its element; a cell or row outside a table opens one. Where the
+// scan cannot tell what the reader will do, it counts the costlier case.
+//
+// The weights below are the layout's cost of each part in microseconds, measured on a shared
+// build machine (bench/bench_page_layout lays out the largest page of every shape that passes).
+
+#include <QStringView>
+
+struct PageShape
+{
+    int Depth = 0;         // deepest nesting of elements
+    int TableDepth = 0;    // deepest nesting of tables
+    double GridCells = 0;  // cells of every table's grid (rows x widest row), unweighted
+    double Work = 0;       // estimated layout work, in the weights' units (about a microsecond)
+    bool Finished = false; // the whole text was read (the scan stops once a bound is passed)
+};
+
+namespace PageBounds {
+constexpr int MaxDepth = 64;
+constexpr int MaxTableDepth = 8;
+constexpr double MaxWork = 50000;
+} // namespace PageBounds
+
+// Reads the page; stops early once a bound is passed (the shape then says which).
+PageShape MeasurePage(QStringView html);
+
+bool WithinBounds(const PageShape &shape);
+
+// True when the view may take the page.
+bool PageWithinBounds(QStringView html);

@@ -1,0 +1,139 @@
+// The page bounds read a page's nesting as the HTML view's reader nests it, pass the pages the
+// program builds and the server's message pages, and refuse pages whose layout would hold the
+// program (deep tables and lists, many cells, items, pictures, lines, long words).
+
+#include "platform/PageBounds.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QString Fixture(const char *relative)
+{
+    QFile file(QStringLiteral(SKYVANE_FIXTURES "/") + QLatin1String(relative));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QStringLiteral("<missing fixture>");
+}
+
+QString Page(const QString &body)
+{
+    return QStringLiteral("<html><body>") + body + QStringLiteral("</body></html>");
+}
+
+} // namespace
+
+class TestPageBounds : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Depth, table depth and table grid as the reader builds them: what closes what, what a
+    // cell or row outside a table makes, and what is no tag at all.
+    void readsNestingAsTheViewDoes_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("tableDepth");
+        QTest::addColumn<double>("gridCells");
+        QTest::newRow("page") << Page("<p>a</p>") << 3 << 0 << 0.0;
+        QTest::newRow("paragraphs left open") << "<p>a<p>b<p>c" << 1 << 0 << 0.0;
+        QTest::newRow("list items left open") << "<ul><li>a<li>b<li>c</ul>" << 2 << 0 << 0.0;
+        QTest::newRow("cells and rows left open") << "<table><tr><td>a<td>b<tr><td>c</table>" << 3 << 1 << 4.0;
+        QTest::newRow("cells without a table") << "<td>a<td>b" << 3 << 1 << 2.0;
+        QTest::newRow("row without a table") << "<b><tr><td>a" << 4 << 1 << 1.0;
+        QTest::newRow("tables in cells") << "<table><tr><td><table><tr><td>x</table></table>" << 6 << 2 << 2.0;
+        QTest::newRow("a cell closes the table inside its neighbour")
+            << "<table><tr><td><table><td>x<td>y" << 4 << 2 << 3.0;
+        QTest::newRow("tables beside the rows nest one in the next")
+            << "<table><tr><td>x</td></tr><table><tr><td>a</td></tr></table><div><table><tr><td>b</td></tr></table></div>"
+               "<table><tr><td>c</td></tr></table></table>"
+            << 5 << 4 << 4.0;
+        QTest::newRow("sections") << "<table><tbody><tr><td>a<tr><td>b</table>" << 4 << 1 << 2.0;
+        QTest::newRow("a span widens the grid") << "<table><tr><td colspan=5>a<tr><td>b<tr><td>c</table>" << 3 << 1 << 15.0;
+        QTest::newRow("a span down may widen later rows")
+            << "<table><tr><td rowspan=2>a<td>b<tr><td>c<td>d</table>" << 3 << 1 << 6.0;
+        QTest::newRow("close tag ends what is inside") << "<div><b><i>x</div><p>y" << 3 << 0 << 0.0;
+        QTest::newRow("stray close tags") << "</table></td><b>x</i>" << 1 << 0 << 0.0;
+        QTest::newRow("elements that hold nothing") << "<br><img src='a.gif'><hr><meta name=x>" << 0 << 0 << 0.0;
+        QTest::newRow("closed at once") << "<div/><div /><span/>" << 1 << 0 << 0.0;
+        QTest::newRow("definitions") << "<dl><dt>a<dd>b<dt>c<dd>d</dl>" << 3 << 0 << 0.0;
+        QTest::newRow("comment") << "<!-- <table><tr><td> -->x" << 0 << 0 << 0.0;
+        QTest::newRow("comment never ended") << "<!-- <table><tr><td>" << 0 << 0 << 0.0;
+        QTest::newRow("declaration") << "<!DOCTYPE html><div>" << 1 << 0 << 0.0;
+        QTest::newRow("quoted >") << "<td title='>'>x<td title=\">\">y" << 3 << 1 << 2.0;
+        QTest::newRow("quoted /> does not close") << "<div a=\"x/>\"><div>" << 2 << 0 << 0.0;
+        QTest::newRow("names in quotes and entities") << "<\"table\"><t&#97;ble><TABLE>" << 3 << 3 << 0.0;
+        QTest::newRow("a name that is no entity hides no tag") << "&a<table>;x" << 1 << 1 << 0.0;
+        QTest::newRow("spaces after <") << "< table>< tr>< td>x< /table><b>" << 3 << 1 << 1.0;
+        QTest::newRow("a tag runs to its >") << "<table<tr><td>" << 4 << 2 << 1.0;
+        QTest::newRow("a nameless tag") << "< ><=x>text" << 0 << 0 << 0.0;
+    }
+    void readsNestingAsTheViewDoes()
+    {
+        QFETCH(QString, html);
+        QFETCH(int, depth);
+        QFETCH(int, tableDepth);
+        QFETCH(double, gridCells);
+        const PageShape shape = MeasurePage(html);
+        QVERIFY(shape.Finished);
+        QCOMPARE(shape.Depth, depth);
+        QCOMPARE(shape.TableDepth, tableDepth);
+        QCOMPARE(shape.GridCells, gridCells);
+    }
+
+    // Every page the program builds and the server's message pages pass; the shapes that hold
+    // the layout, the ones of real attacks among them, do not, even under the 64 KiB cap.
+    void boundsPassRealPagesAndRefuseCostlyOnes_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("within");
+        const auto repeated = [](const char *unit, int times) { return QString::fromLatin1(unit).repeated(times); };
+
+        QTest::newRow("hourly planner") << Fixture("planners/hourly.htm") << true;
+        QTest::newRow("weekly planner") << Fixture("planners/weekly.htm") << true;
+        QTest::newRow("conditions panel") << Fixture("panels/current.htm") << true;
+        QTest::newRow("forecast panel") << Fixture("panels/forecast.htm") << true;
+        QTest::newRow("historical page") << Fixture("historical/page.htm") << true;
+        QTest::newRow("sponsor banner")
+            << "<html><body bgcolor='#003399' topmargin='0' leftmargin='0'><table width='468' height='60'><tr>"
+               "<td align='center'><font face='Tahoma' size='4' color='#FFFFFF'><b>Skyvane</b></font><br>"
+               "<font face='Tahoma' size='2' color='#FFFF00'>Forecasts for up to five places</font>"
+               "</td></tr></table></body></html>"
+            << true;
+        QTest::newRow("long letter, many lines")
+            << Page(repeated("A line of a long newsletter, written with CR LF line ends.<br>\r\n", 600)) << true;
+        QTest::newRow("scroll of a megabyte-long bulletin")
+            << "<html><body><center><table><tr><td><applet code='HorizontalPro.class'><param name='text' value='"
+                   + repeated("TORNADO WARNING FOR COOK COUNTY. ", 32000) + "'></applet></td></tr></table></center></body></html>"
+            << true;
+        QTest::newRow("tables three deep") << Page(repeated("<table border=1><tr><td>", 3) + "x") << true;
+
+        QTest::newRow("22 bordered tables deep (the start-up hang)")
+            << Page(repeated("<table border=1 cellpadding=3><tr><td>", 22) + "deep") << false;
+        QTest::newRow("3000 tables deep (the crash)") << repeated("<table><tr><td>", 3000) << false;
+        QTest::newRow("8000 lists deep (the freeze)") << repeated("<ul><li>", 8000) << false;
+        QTest::newRow("65 divisions deep") << Page(repeated("<div>", 65) + "x") << false;
+        QTest::newRow("64 fonts deep") << repeated("<font>", 64) + "x" << true;
+        QTest::newRow("9 tables deep") << repeated("<table><tr><td>", 9) << false;
+        QTest::newRow("1000 cells") << Page("<table><tr>" + repeated("<td>x", 1000) + "</table>") << false;
+        QTest::newRow("one row as wide as 100000")
+            << Page("<table><tr><td colspan=100000>x</td></tr></table>") << false;
+        QTest::newRow("2000 list items") << Page("<ol>" + repeated("<li>x", 2000) + "</ol>") << false;
+        QTest::newRow("500 pictures") << Page(repeated("<img>", 500)) << false;
+        QTest::newRow("5000 line breaks") << Page(repeated("x<br>", 5000)) << false;
+        QTest::newRow("5000 preformatted lines") << Page("<pre>" + repeated("x\n", 5000) + "</pre>") << false;
+        QTest::newRow("a word of 20000 letters") << Page(repeated("x", 20000)) << false;
+        QTest::newRow("64 KiB of words") << Page(repeated("word ", 13000)) << true;
+        QTest::newRow("a style sheet tried on many elements")
+            << "<style>" + repeated("p.c { color: red }\n", 500) + "</style>" + repeated("<p class=c><b>x</b>", 1000)
+            << false;
+    }
+    void boundsPassRealPagesAndRefuseCostlyOnes()
+    {
+        QFETCH(QString, html);
+        QFETCH(bool, within);
+        QCOMPARE(PageWithinBounds(html), within);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPageBounds)
+#include "tst_pagebounds.moc"
