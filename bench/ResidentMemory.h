@@ -6,14 +6,28 @@
 #include <QFile>
 #include <QString>
 
-// VmRSS of process `pid` in MB, from /proc/<pid>/status; -1 when it cannot be read.
-inline double ResidentMegabytes(qint64 pid)
+// A size field ("VmRSS", "VmHWM") of /proc/<process>/status in MB; -1 when it cannot be read.
+inline double StatusMegabytes(const QString &process, const QByteArray &field)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    QFile status(QStringLiteral("/proc/%1/status").arg(process));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray key = field + ':';
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     return -1;
+}
+
+// VmRSS of process `pid` in MB, from /proc/<pid>/status; -1 when it cannot be read.
+inline double ResidentMegabytes(qint64 pid) { return StatusMegabytes(QString::number(pid), "VmRSS"); }
+
+// This process's peak resident size in MB since it started or the last ResetPeakResident.
+inline double PeakResidentMegabytes() { return StatusMegabytes(QStringLiteral("self"), "VmHWM"); }
+
+// Starts this process's peak over from what it holds now.
+inline bool ResetPeakResident()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
 }

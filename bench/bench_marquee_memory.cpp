@@ -42,25 +42,6 @@ QString Page(int width, const QString &text)
         .arg(text);
 }
 
-// The peak resident size in MB since the last reset, -1 when it cannot be read.
-double PeakResidentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
-// Starts the peak over from the present resident size.
-bool ResetPeakResident()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-}
-
 void Run(int ms)
 {
     QElapsedTimer shown;

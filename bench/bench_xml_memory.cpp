@@ -7,6 +7,7 @@
 // Measure in a build without sanitizers: AddressSanitizer's shadow and quarantine would be
 // counted as the reader's.
 
+#include "bench/ResidentMemory.h"
 #include "platform/XmlDocument.h"
 
 #include <QByteArray>
@@ -88,25 +89,6 @@ const std::vector<Reply> &Replies()
     return replies;
 }
 
-double PeakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
-// Sets the peak back to what the process holds now.
-void ForgetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
 // In the child: reads the reply as the program does (the reply's bytes decoded to text, then
 // parsed) and writes its peak memory and time to `fd`. The peak counts the reply's bytes and
 // what reading it takes, not the building of the test reply.
@@ -114,12 +96,12 @@ void ReadInChild(const Reply &reply, int fd)
 {
     QElapsedTimer timer;
     const QByteArray bytes = reply.build();
-    ForgetPeak();
+    ResetPeakResident();
     timer.start();
     const QString text = QString::fromUtf8(bytes);
     XmlDocument document;
     const bool read = document.loadXML(text);
-    const double result[3] = {PeakMegabytes(), timer.nsecsElapsed() / 1e9, read ? 1.0 : 0.0};
+    const double result[3] = {PeakResidentMegabytes(), timer.nsecsElapsed() / 1e9, read ? 1.0 : 0.0};
     if (::write(fd, result, sizeof result) != sizeof result)
         _exit(2);
     _exit(0);

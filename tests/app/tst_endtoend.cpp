@@ -69,6 +69,17 @@ bool Type(const XvfbDisplay &x, const QString &text)
     return sent;
 }
 
+// A first run's wizard from the keyboard alone, up to the lookup of Chicago's zip code: Enter
+// on the welcome page, the address typed into both boxes, the zip code, Enter.
+const QString ChicagoLookup = QStringLiteral("/skyvane/data/location_setup.asp?pc=60601&t=xml");
+
+bool KeysToTheLookup(const XvfbDisplay &x)
+{
+    return Key(x, QStringLiteral("Return")) && Type(x, QStringLiteral("user@example.com"))
+        && Key(x, QStringLiteral("Tab")) && Type(x, QStringLiteral("user@example.com"))
+        && Key(x, QStringLiteral("Return")) && Type(x, QStringLiteral("60601")) && Key(x, QStringLiteral("Return"));
+}
+
 // Whether `log` holds, in this order, a request matching each pattern.
 QString MissingInOrder(const QStringList &log, const QStringList &patterns)
 {
@@ -335,15 +346,8 @@ private slots:
         std::optional<XWindow> wizard;
         QVERIFY(WaitFor([&] { return (wizard = ShownWizard(m_x)).has_value(); }, 60000));
         QTest::qWait(1500);
-        QVERIFY(Key(m_x, QStringLiteral("Return")));
-        QVERIFY(Type(m_x, QStringLiteral("user@example.com")));
-        QVERIFY(Key(m_x, QStringLiteral("Tab")));
-        QVERIFY(Type(m_x, QStringLiteral("user@example.com")));
-        QVERIFY(Key(m_x, QStringLiteral("Return")));
-        QVERIFY(Type(m_x, QStringLiteral("60601")));
-        QVERIFY(Key(m_x, QStringLiteral("Return")));
-        const QString lookup = QStringLiteral("/skyvane/data/location_setup.asp?pc=60601&t=xml");
-        QVERIFY2(WaitFor([&] { return server.requestLog().contains(lookup); }, 30000), qPrintable(server.requestLog().join('\n')));
+        QVERIFY(KeysToTheLookup(m_x));
+        QVERIFY2(WaitFor([&] { return server.requestLog().contains(ChicagoLookup); }, 30000), qPrintable(server.requestLog().join('\n')));
         QTest::qWait(500);
         QCOMPARE(program.state(), QProcess::Running);
         QVERIFY(m_x.clickAt(*wizard, QPoint(44, 196))); // Cancel
@@ -375,15 +379,8 @@ private slots:
             QVERIFY(m_x.clickAt(*wizard, at));
             QTest::qWait(400);
         };
-        QVERIFY(Key(m_x, QStringLiteral("Return")));
-        QVERIFY(Type(m_x, QStringLiteral("user@example.com")));
-        QVERIFY(Key(m_x, QStringLiteral("Tab")));
-        QVERIFY(Type(m_x, QStringLiteral("user@example.com")));
-        QVERIFY(Key(m_x, QStringLiteral("Return")));
-        QVERIFY(Type(m_x, QStringLiteral("60601")));
-        QVERIFY(Key(m_x, QStringLiteral("Return")));
-        const QString lookup = QStringLiteral("/skyvane/data/location_setup.asp?pc=60601&t=xml");
-        QVERIFY2(WaitFor([&] { return server.requestLog().contains(lookup); }, 30000), qPrintable(server.requestLog().join('\n')));
+        QVERIFY(KeysToTheLookup(m_x));
+        QVERIFY2(WaitFor([&] { return server.requestLog().contains(ChicagoLookup); }, 30000), qPrintable(server.requestLog().join('\n')));
         QTest::qWait(1000);
         m_x.screenshot(wizard->Geometry).save(QStringLiteral(SKYVANE_BINARY_DIR "/endtoend-wizard-verified.png"));
         QVERIFY(!QFile::exists(home.cacheFile()));

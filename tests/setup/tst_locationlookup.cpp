@@ -9,7 +9,6 @@
 #include "tests/support/LocalServer.h"
 
 #include <QMap>
-#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
@@ -41,12 +40,7 @@ QString Reply(const Fields &changes = {})
 // An address on this machine where nothing listens.
 QString ClosedPortUrl()
 {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return QString();
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+    return QStringLiteral("http://127.0.0.1:%1").arg(UnusedPort());
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
@@ -22,12 +21,7 @@ namespace {
 // An address on this machine where nothing listens.
 QString ClosedPortUrl()
 {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return QString();
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+    return QStringLiteral("http://127.0.0.1:%1").arg(UnusedPort());
 }
 
 } // namespace

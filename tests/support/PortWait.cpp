@@ -5,6 +5,12 @@
 #include <QTcpServer>
 #include <QThread>
 
+int UnusedPort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
 bool PortIsFree(int port)
 {
     QTcpServer probe;

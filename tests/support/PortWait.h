@@ -6,6 +6,10 @@
 // How long a run waits for the port: minutes, while other runs on the machine hold it.
 constexpr int PortWaitMs = 240000;
 
+// A loopback port where nothing listens just now (0 when none could be had): for a peer that
+// is started on it, or for an address that refuses connections.
+int UnusedPort();
+
 // True when nothing listens on 127.0.0.1:port.
 bool PortIsFree(int port);
 

@@ -1,9 +1,10 @@
 #include "tests/support/SmtpPeer.h"
 
+#include "tests/support/PortWait.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -12,14 +13,6 @@
 #endif
 
 namespace {
-
-int FreePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
-}
 
 bool Accepts(int port)
 {
@@ -66,7 +59,7 @@ bool SmtpPeer::start(bool withTls)
                m_dir.filePath(QStringLiteral("key.pem"))};
     }
     for (int attempt = 0; attempt < 5; ++attempt) {
-        m_port = FreePort();
+        m_port = UnusedPort();
         if (m_port == 0)
             return false;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
