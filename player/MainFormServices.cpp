@@ -23,6 +23,7 @@
 #include "platform/widgets/HtmlView.h"
 #include "platform/widgets/PageSound.h"
 #include "platform/widgets/ServerPictures.h"
+#include "platform/widgets/ShowAfterPaint.h"
 #include "platform/widgets/WindowSurface.h"
 #include "player/AppFolder.h"
 #include "player/DisplayCheck.h"
@@ -304,9 +305,16 @@ void MainFormServices::SetTickerSize(int Width, int Height)
 }
 int MainFormServices::TickerHeight() { return Ticker().height(); }
 void MainFormServices::MoveTicker(int Top, int Left) { Ticker().move(Left, Top); }
-bool MainFormServices::TickerVisible() { return Ticker().isVisible(); }
-void MainFormServices::ShowTicker() { Ticker().show(); }
-void MainFormServices::HideTicker() { Ticker().hide(); }
+bool MainFormServices::TickerVisible() { return Ticker().isVisible() || ShowPending(Ticker()); }
+// Shown beside a main window that has not painted yet (the start-up shows both in one run),
+// the strip follows in the turn after the main window's first paint.
+void MainFormServices::ShowTicker() { ShowAfterFirstPaint(Ticker(), Form()); }
+
+void MainFormServices::HideTicker()
+{
+    CancelPendingShow(Ticker());
+    Ticker().hide();
+}
 
 void MainFormServices::SetTickerTopMost(bool TopMost)
 {
