@@ -1,5 +1,7 @@
 #include "platform/widgets/HtmlView.h"
 
+#include "platform/widgets/BuiltTables.h"
+
 #include "platform/HttpClient.h"
 #include "platform/widgets/PageSound.h"
 #include "platform/widgets/ScrollMarquee.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -81,11 +84,32 @@ bool HtmlView::ShowPage(const QString &html, const QString &filePath, const QStr
 {
     // A page whose layout would hold the program (deep nesting, too many cells) is refused
     // before it reaches the layout.
-    if (!PageWithinBounds(html))
+    const PageShape shape = MeasurePage(html);
+    if (!shape.Finished || !WithinBounds(shape))
         return false;
+    // The page is read and checked in one edit, which its layout waits for: tables the reader
+    // built deeper or larger than the bounds counted are never laid out, and the page shown
+    // before comes back.
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    LoadPage(html, filePath, url);
+    if (!TablesAsCounted(MeasureBuiltTables(*document()), shape)) {
+        LoadPage(m_text, m_filePath, m_url);
+        edit.endEditBlock();
+        return false;
+    }
+    edit.endEditBlock();
     m_text = html;
     m_filePath = filePath;
     m_url = url;
+    ApplyScrollBars(PageWithoutScrollBars(html));
+    m_marquee->ShowPage(html);
+    m_sound->ShowPage(html);
+    return true;
+}
+
+void HtmlView::LoadPage(const QString &html, const QString &filePath, const QString &url)
+{
     // Relative pictures of a file resolve against its own folder; nothing of a web page's is
     // fetched.
     setSearchPaths(filePath.isEmpty() ? QStringList{} : QStringList{QFileInfo(filePath).absolutePath()});
@@ -94,10 +118,6 @@ bool HtmlView::ShowPage(const QString &html, const QString &filePath, const QStr
         document()->clear(); // the server pictures given to the last page go with it
     setHtml(html);
     ApplyBodyMargins(document(), html);
-    ApplyScrollBars(PageWithoutScrollBars(html));
-    m_marquee->ShowPage(html);
-    m_sound->ShowPage(html);
-    return true;
 }
 
 bool HtmlView::SetText(const QString &html)
