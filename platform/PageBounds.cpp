@@ -115,6 +115,35 @@ struct OpenElement
     double items = 0; // a list's items
 };
 
+// Elements the reader takes as blocks when it places a paragraph (tables and their rows are
+// not; a few block-like names are inline to it).
+bool IsBlock(const OpenElement &element)
+{
+    switch (element.kind) {
+    case Kind::Block:
+        return element.name != QLatin1String("html") && element.name != QLatin1String("address")
+            && element.name != QLatin1String("title");
+    case Kind::Paragraph:
+    case Kind::List:
+    case Kind::ListItem:
+    case Kind::DefinitionList:
+    case Kind::DefinitionTerm:
+    case Kind::DefinitionData:
+    case Kind::Caption:
+    case Kind::Cell:
+    case Kind::Body:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Elements the reader never shows, nor anything inside them.
+bool IsHidden(const OpenElement &element)
+{
+    return element.kind == Kind::Head || element.kind == Kind::Style || element.name == QLatin1String("title");
+}
+
 struct TableGrid
 {
     double rows = 0;
@@ -122,7 +151,7 @@ struct TableGrid
     double widest = 0;   // the widest row
     double spanning = 0; // columns taken by cells that span rows, which may widen later rows
     int depth = 1;       // tables it lies in as laid out, itself included
-    int strays = 0;      // tables placed in it outside its cells so far
+    int deepest = 1;     // the depth of the deepest table opened while it is open, itself included
 };
 
 // One pass over the page, reading it as the view's HTML reader reads it.
@@ -308,6 +337,8 @@ private:
             ++m_pos;
             const QString name = readWord().toLower().trimmed();
             skipPast(QLatin1Char('>'));
+            if (!name.isEmpty()) // a nameless close tag leaves the nameless piece to the next tag
+                m_namelessInRow = 0;
             closeNamed(name);
             return;
         }
@@ -324,8 +355,30 @@ private:
         ++m_pos;
         m_shape.Work += PerElement;
         ++m_elements;
-        if (!name.isEmpty()) // a nameless tag holds nothing
+        if (name.isEmpty()) {
+            countNameless();
+        } else {
+            m_cellRepeats = std::exchange(m_namelessInRow, 0);
             open(name, attributes, closedAtOnce);
+        }
+    }
+
+    // A nameless tag holds nothing, but the reader makes the element after it out of the same
+    // piece, which its table then holds twice: straight inside a table (or a section of it)
+    // that makes one more row of the grid, and straight inside a row the next cell counts
+    // twice, with its span.
+    void countNameless()
+    {
+        if (m_open.empty() || m_open.back().table < 0)
+            return;
+        const Kind kind = m_open.back().kind;
+        TableGrid &grid = m_tables[size_t(m_open.back().table)];
+        if (kind == Kind::Table || kind == Kind::Section) {
+            grid.rows += 1;
+            grid.rowWidth = 0;
+        } else if (kind == Kind::Row) {
+            m_namelessInRow += 1;
+        }
     }
 
     void skipPast(QChar c)
@@ -377,7 +430,9 @@ private:
             break;
         case Kind::Paragraph:
         case Kind::ListItem:
-            if (!m_open.empty() && m_open.back().kind == kind)
+            if (kind == Kind::Paragraph)
+                closeEnclosingParagraph();
+            else if (!m_open.empty() && m_open.back().kind == kind)
                 close();
             if (kind == Kind::ListItem)
                 countListItem();
@@ -408,7 +463,7 @@ private:
             openRow(QStringLiteral("tr"));
         }
         TableGrid &grid = m_tables[size_t(m_open.back().table)];
-        const double span = Span(attributes, QLatin1String("colspan"));
+        const double span = Span(attributes, QLatin1String("colspan")) * (1.0 + m_cellRepeats);
         grid.rowWidth += span;
         grid.widest = std::max(grid.widest, grid.rowWidth);
         if (Span(attributes, QLatin1String("rowspan")) > 1)
@@ -428,6 +483,24 @@ private:
         grid.rows += 1;
         grid.rowWidth = 0;
         push(name, Kind::Row, table);
+    }
+
+    // A paragraph ends the paragraph it stands in, and what was opened inside that, across
+    // inline elements and tables but not across another block (a cell, a list, a division).
+    // In the head, which is never shown, there are no blocks: a paragraph ends only the one it
+    // follows directly.
+    void closeEnclosingParagraph()
+    {
+        const auto block = std::find_if(m_open.rbegin(), m_open.rend(), [](const OpenElement &e) { return IsBlock(e); });
+        const bool hidden = std::any_of(block, m_open.rend(), [](const OpenElement &e) { return IsHidden(e); });
+        if (block == m_open.rend() || block->kind != Kind::Paragraph || hidden) {
+            if (!m_open.empty() && m_open.back().kind == Kind::Paragraph)
+                close();
+            return;
+        }
+        const size_t keep = size_t(m_open.rend() - block) - 1;
+        while (m_open.size() > keep)
+            close();
     }
 
     void countListItem()
@@ -467,25 +540,26 @@ private:
     }
 
     // A table in a cell lies one level below the cell's table. One elsewhere in a table (beside
-    // its rows, in a row, in a division among them) is placed inside the table that came
-    // before it there: such tables nest one in the next.
+    // its rows, in a row, in a division among them) is placed where the reader left off: in the
+    // last cell it filled, which may be in any table opened inside that table, so such a table
+    // counts as one below the deepest of those.
     void openTable(const QString &name)
     {
         int depth = 1;
         for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
             if (it->table < 0)
                 continue;
-            TableGrid &enclosing = m_tables[size_t(it->table)];
-            if (it->kind == Kind::Cell) {
-                depth = enclosing.depth + 1;
-            } else {
-                enclosing.strays += 1;
-                depth = enclosing.depth + enclosing.strays;
-            }
+            const TableGrid &enclosing = m_tables[size_t(it->table)];
+            depth = (it->kind == Kind::Cell ? enclosing.depth : enclosing.deepest) + 1;
             break;
+        }
+        for (const OpenElement &open : m_open) {
+            if (open.kind == Kind::Table)
+                m_tables[size_t(open.table)].deepest = std::max(m_tables[size_t(open.table)].deepest, depth);
         }
         TableGrid grid;
         grid.depth = depth;
+        grid.deepest = depth;
         m_tables.push_back(grid);
         push(name, Kind::Table, int(m_tables.size()) - 1);
         m_shape.TableDepth = std::max(m_shape.TableDepth, depth);
@@ -589,6 +663,8 @@ private:
     double m_styleRules = 0;
     double m_itemsOutsideLists = 0;
     bool m_sawStyle = false;
+    int m_namelessInRow = 0; // nameless tags just read straight inside a row
+    int m_cellRepeats = 0;   // of the element being opened: those before it
     QChar::Script m_script = QChar::Script_Unknown; // of the last letter read
     int m_stylesOpen = 0;
     double m_runAll = 0;      // the word being read, ended by any element that ends a line

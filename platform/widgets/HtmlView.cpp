@@ -1,5 +1,7 @@
 #include "platform/widgets/HtmlView.h"
 
+#include "platform/widgets/BuiltTables.h"
+
 #include "platform/HttpClient.h"
 #include "platform/widgets/PageSound.h"
 #include "platform/widgets/ScrollMarquee.h"
@@ -22,6 +24,8 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTextFrame>
+
+#include <utility>
 
 namespace {
 
@@ -99,29 +103,35 @@ bool HtmlView::ShowPage(const QString &html, const QString &filePath, const QStr
     // page given anew would be. A page with server pictures is read again, so that a picture
     // that failed is asked for again.
     const bool shownAlready = m_shown && !m_serverPictures && html == m_text && filePath == m_filePath && url == m_url;
-    // A page whose layout would hold the program (deep nesting, too many cells) is refused
-    // before it reaches the layout.
-    if (!shownAlready && !PageWithinBounds(html))
-        return false;
-    m_text = html;
-    m_filePath = filePath;
-    m_url = url;
     if (shownAlready) {
         ShowFromTop();
     } else {
+        // A page whose layout would hold the program (deep nesting, too many cells) is refused
+        // before it reaches the layout.
+        const PageShape shape = MeasurePage(html);
+        if (!shape.Finished || !WithinBounds(shape))
+            return false;
         TakeSizeBeforeFirstShowing();
-        // Relative pictures of a file resolve against its own folder; nothing of a web page's
-        // is fetched.
-        setSearchPaths(filePath.isEmpty() ? QStringList{} : QStringList{QFileInfo(filePath).absolutePath()});
-        document()->setBaseUrl(url.isEmpty() ? QUrl() : QUrl(url));
-        if (m_serverPictures)
-            document()->clear(); // the server pictures given to the last page go with it
-        // The page and its body margins in one edit, so that the document is laid out once
-        // and not a second time for the margins.
+        // The page is read and checked in one edit, which its layout waits for: tables the
+        // reader built deeper or larger than the bounds counted are never laid out, and the
+        // page shown before comes back. Its body margins and kept shaped text go into the same
+        // edit, so that the document is laid out once.
+        // The page's own file and address are known before its pictures are asked for.
+        const QString shownText = std::exchange(m_text, html);
+        const QString shownFilePath = std::exchange(m_filePath, filePath);
+        const QString shownUrl = std::exchange(m_url, url);
         QTextCursor edit(document());
         edit.beginEditBlock();
-        setHtml(html);
-        ApplyBodyMargins(document(), html);
+        LoadPage(html, filePath, url);
+        if (!TablesAsCounted(MeasureBuiltTables(*document()), shape)) {
+            m_text = shownText;
+            m_filePath = shownFilePath;
+            m_url = shownUrl;
+            LoadPage(m_text, m_filePath, m_url);
+            KeepShapedText(document());
+            edit.endEditBlock();
+            return false;
+        }
         KeepShapedText(document());
         edit.endEditBlock();
         m_shown = true;
@@ -130,6 +140,18 @@ bool HtmlView::ShowPage(const QString &html, const QString &filePath, const QStr
     m_marquee->ShowPage(html);
     m_sound->ShowPage(html);
     return true;
+}
+
+void HtmlView::LoadPage(const QString &html, const QString &filePath, const QString &url)
+{
+    // Relative pictures of a file resolve against its own folder; nothing of a web page's is
+    // fetched.
+    setSearchPaths(filePath.isEmpty() ? QStringList{} : QStringList{QFileInfo(filePath).absolutePath()});
+    document()->setBaseUrl(url.isEmpty() ? QUrl() : QUrl(url));
+    if (m_serverPictures)
+        document()->clear(); // the server pictures given to the last page go with it
+    setHtml(html);
+    ApplyBodyMargins(document(), html);
 }
 
 void HtmlView::TakeSizeBeforeFirstShowing()

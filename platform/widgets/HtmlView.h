@@ -14,7 +14,8 @@
 // body says scroll="no" is shown without scroll bars, cut off where it does not fit. A page
 // beyond the bounds of platform/PageBounds.h (nesting, cells, ...), within which the pages of
 // the program and its servers stay, is refused before it reaches the layout: the view keeps
-// the page it shows.
+// the page it shows; so is one whose tables the view's reader builds deeper or larger than the
+// bounds counted.
 
 #include <QTextBrowser>
 #include <QUrl>
@@ -62,6 +63,8 @@ private:
     void ShowFromTop();
     // Gives a view that was never shown its size now, as its first showing would.
     void TakeSizeBeforeFirstShowing();
+    // Puts the page into the document, with where its pictures resolve and its body margins.
+    void LoadPage(const QString &html, const QString &filePath, const QString &url);
     // Hides the scroll bars for a page that asks for none, and gives back the view's own
     // policies for the next page that does not.
     void ApplyScrollBars(bool hidden);

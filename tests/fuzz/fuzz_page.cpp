@@ -1,9 +1,9 @@
 // The HTML views' page loading over any page under the message cap: the page given to a view
 // as its text (as server messages and product pages are), laid out in full at the conditions
 // banner's and the display's sizes. A page the bounds pass must lay out without a crash or a
-// hang, a page they refuse must leave the view's page alone, and the bounds must never count
-// less than the view builds: its tables nest no deeper, and their grids hold no more cells,
-// than the scan said.
+// hang, a page refused must leave the view's page alone, and a page taken must never hold more
+// than the bounds counted: its tables nest no deeper, and their grids hold no more cells, than
+// the scan said.
 
 #include "platform/PageBounds.h"
 #include "platform/widgets/HtmlView.h"
@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -78,9 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     for (HtmlView *view : {&banner, &display}) {
         const QString before = view->Text();
-        if (view->SetText(page) != within)
+        const bool taken = view->SetText(page);
+        // The view takes no page beyond the bounds, and refuses one whose tables its reader
+        // builds otherwise than the bounds counted.
+        if (taken && !within)
             std::abort();
-        if (!within) {
+        if (!taken) {
             if (view->Text() != before)
                 std::abort();
             continue;
@@ -89,8 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         view->document()->size(); // the whole layout, as a paint needs it
         Built built;
         Walk(view->document()->rootFrame(), 0, built);
-        if (built.tableDepth > shape.TableDepth || built.gridCells > shape.GridCells)
+        if (built.tableDepth > shape.TableDepth || built.gridCells > shape.GridCells) {
+            std::fprintf(stderr, "the view built tables %d deep with %g cells; the scan counted %d and %g\n",
+                         built.tableDepth, built.gridCells, shape.TableDepth, shape.GridCells);
             std::abort();
+        }
     }
     // What the program's event loop does between pages: deferred deletes, the font cache's
     // clean-up.

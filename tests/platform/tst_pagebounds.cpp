@@ -66,6 +66,25 @@ private slots:
         QTest::newRow("spaces after <") << "< table>< tr>< td>x< /table><b>" << 3 << 1 << 1.0;
         QTest::newRow("a tag runs to its >") << "<table<tr><td>" << 4 << 2 << 1.0;
         QTest::newRow("a nameless tag") << "< ><=x>text" << 0 << 0 << 0.0;
+        // The reader takes a nameless tag straight inside a table (or one of its sections) as
+        // a row of the grid, and one straight inside a row as a cell.
+        QTest::newRow("a nameless tag in a row is a cell") << "<tr><><td>" << 3 << 1 << 2.0;
+        QTest::newRow("nameless tags in a row") << "<table><tr><td>x</td><><=><td>y</table>" << 3 << 1 << 4.0;
+        QTest::newRow("a nameless tag before a wide cell") << "<tr><></><td colspan=3>" << 3 << 1 << 6.0;
+        QTest::newRow("a nameless tag in a table is a row")
+            << "<table><tr><td>x<td>y</tr><><tr><td>x</table>" << 3 << 1 << 6.0;
+        QTest::newRow("a nameless tag in a section is a row") << "<table><tbody><><tr><td>x</table>" << 4 << 1 << 2.0;
+        // A paragraph ends the paragraph it stands in across inline elements and tables, but
+        // not across another block: the rows after it belong to the outer table.
+        QTest::newRow("a paragraph ends the table in its paragraph")
+            << "<table><tr><td><p><b><table><p><tr><tr><tr></table></table>" << 6 << 2 << 4.0;
+        QTest::newRow("a paragraph in a cell ends nothing outside it")
+            << "<td><p><table><tr><td><p><tr>" << 8 << 2 << 3.0;
+        QTest::newRow("a division holds its paragraph") << "<td><p><div><table><p><tr>" << 7 << 2 << 1.0;
+        QTest::newRow("in the head a paragraph ends only the one before it")
+            << "<head><p><tr><p><tr><td>" << 5 << 1 << 2.0;
+        QTest::newRow("a table beside the rows goes into the last cell filled")
+            << "<td></tr><b><td></tr><td></b><td>" << 6 << 4 << 4.0;
     }
     void readsNestingAsTheViewDoes()
     {

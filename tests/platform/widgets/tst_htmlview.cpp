@@ -1,4 +1,6 @@
 #include "platform/widgets/HtmlView.h"
+#include "platform/widgets/BuiltTables.h"
+#include "platform/PageBounds.h"
 #include "platform/LaidOutFiles.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/TinyGif.h"
@@ -320,6 +322,27 @@ private slots:
         QVERIFY(!view.OpenFile(file));
         QCOMPARE(view.Text(), before);
         QVERIFY(view.FilePath().isEmpty());
+    }
+
+    // Odd markup the bounds' scan reads otherwise than the view's reader (here a close tag
+    // that ends the cells of a table made for them, then a row): the reader builds a grid
+    // larger than the scan counted. The view refuses the page before its layout and shows the
+    // page it showed.
+    void pageBuiltBeyondItsCountIsRefused()
+    {
+        const QString page = "<h><th><td><td></h><tr>";
+        QVERIFY(PageWithinBounds(page));
+        HtmlView view;
+        view.resize(553, 385);
+        view.show();
+        const QString before = "<html><body><table><tr><td>before</td></tr></table></body></html>";
+        QVERIFY(view.SetText(before));
+        QVERIFY(!view.SetText(page));
+        QCOMPARE(view.Text(), before);
+        QCOMPARE(view.toPlainText().trimmed(), "before");
+        const BuiltTables shown = MeasureBuiltTables(*view.document());
+        QCOMPARE(shown.Depth, 1);
+        QCOMPARE(shown.Cells, 1.0);
     }
 
     // The program's own largest pages stay within the bounds and are shown.
