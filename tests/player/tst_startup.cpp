@@ -19,6 +19,17 @@
 
 namespace {
 
+// Each message box's text goes to `boxes`, followed by "not critical" when it is not an error.
+void RecordMessageBoxes(QStringList &boxes)
+{
+    Hooks().MsgBox = [&boxes](const QString &prompt, MsgBoxButtons, MsgBoxIcon icon) {
+        boxes << prompt;
+        if (icon != MsgBoxIcon::Critical)
+            boxes << "not critical";
+        return MsgBoxResult::OK;
+    };
+}
+
 // Two locations whose forecasts are held (cached or just received).
 void TwoLocations()
 {
@@ -86,12 +97,7 @@ private slots:
         const QByteArray saved = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
         QStringList boxes;
-        Hooks().MsgBox = [&](const QString &prompt, MsgBoxButtons, MsgBoxIcon icon) {
-            boxes << prompt;
-            if (icon != MsgBoxIcon::Critical)
-                boxes << "not critical";
-            return MsgBoxResult::OK;
-        };
+        RecordMessageBoxes(boxes);
         Hooks().EndProgram = [] { throw ProgramEnded{}; };
         SingleInstance instance;
         MainFormServices services(instance);
@@ -127,12 +133,7 @@ private slots:
 
         qputenv("XDG_RUNTIME_DIR", home.filePath("run2").toLocal8Bit());
         QStringList boxes;
-        Hooks().MsgBox = [&](const QString &prompt, MsgBoxButtons, MsgBoxIcon icon) {
-            boxes << prompt;
-            if (icon != MsgBoxIcon::Critical)
-                boxes << "not critical";
-            return MsgBoxResult::OK;
-        };
+        RecordMessageBoxes(boxes);
         SingleInstance instance;
         MainFormServices services(instance);
         const bool another = services.AnotherInstanceRuns();

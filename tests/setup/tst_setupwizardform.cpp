@@ -18,6 +18,18 @@ using namespace wizardtest;
 
 namespace {
 
+// The ways the wizard is left without Done: Cancel or the close button, on a first run or
+// while adding a location.
+void CancelWays()
+{
+    QTest::addColumn<bool>("firstRun");
+    QTest::addColumn<bool>("useCloseButton");
+    QTest::newRow("first run, Cancel") << true << false;
+    QTest::newRow("first run, close button") << true << true;
+    QTest::newRow("add, Cancel") << false << false;
+    QTest::newRow("add, close button") << false << true;
+}
+
 // An address on this machine where nothing listens.
 QString ClosedPortUrl()
 {
@@ -257,12 +269,7 @@ private slots:
     // and the other buttons meanwhile start nothing.
     void cancelDuringALookup_data()
     {
-        QTest::addColumn<bool>("firstRun");
-        QTest::addColumn<bool>("useCloseButton");
-        QTest::newRow("first run, Cancel") << true << false;
-        QTest::newRow("first run, close button") << true << true;
-        QTest::newRow("add, Cancel") << false << false;
-        QTest::newRow("add, close button") << false << true;
+        CancelWays();
     }
     void cancelDuringALookup()
     {
@@ -446,12 +453,7 @@ private slots:
 
     void cancelAndCloseButton_data()
     {
-        QTest::addColumn<bool>("firstRun");
-        QTest::addColumn<bool>("useCloseButton");
-        QTest::newRow("first run, Cancel") << true << false;
-        QTest::newRow("first run, close button") << true << true;
-        QTest::newRow("add, Cancel") << false << false;
-        QTest::newRow("add, close button") << false << true;
+        CancelWays();
     }
     void cancelAndCloseButton()
     {
