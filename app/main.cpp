@@ -1,6 +1,7 @@
 // Skyvane: desktop weather for up to five US locations.
 
 #include "platform/SingleInstance.h"
+#include "platform/widgets/PaintThreads.h"
 #include "platform/widgets/ProgramFonts.h"
 #include "player/MainForm.h"
 #include "player/MainFormServices.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("skyvane"));
     LoadProgramFonts();
+    KeepPaintThreads();
     // Closing the main window only hides it; the program lives on in the tray and the ticker.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallWindowHooks();

@@ -27,19 +27,6 @@ constexpr double TargetMegabytes = 120.0;
 constexpr int MeasuredRuns = 3;
 constexpr int CacheLines = 5 * CacheLinesPerLocation;
 
-const QList<Place> Places = {
-    {.zip = "10001", .city = "New York", .state = "NY", .zone = "-5", .lat = "40.75", .lon = "-74",
-     .title = "New York, NY", .dst = "1", .office = "OKX", .site = "kokx", .siteLat = "40.8655", .siteLon = "-72.8638"},
-    {.zip = "60601", .city = "Chicago", .state = "IL", .zone = "-6", .lat = "41.89", .lon = "-87.62",
-     .title = "Chicago, IL", .dst = "1", .office = "LOT", .site = "klot", .siteLat = "41.6045", .siteLon = "-88.0847"},
-    {.zip = "85004", .city = "Phoenix", .state = "AZ", .zone = "-7", .lat = "33.45", .lon = "-112.07",
-     .title = "Phoenix, AZ", .dst = "0", .office = "PSR", .site = "kiwa", .siteLat = "33.2891", .siteLon = "-111.67"},
-    {.zip = "99501", .city = "Anchorage", .state = "AK", .zone = "-9", .lat = "61.22", .lon = "-149.88",
-     .title = "Anchorage, AK", .dst = "1", .office = "AFC", .site = "pahg", .siteLat = "60.7259", .siteLon = "-151.3515"},
-    {.zip = "96813", .city = "Honolulu", .state = "HI", .zone = "-10", .lat = "21.32", .lon = "-157.85",
-     .title = "Honolulu, HI", .dst = "0", .office = "HFO", .site = "phmo", .siteLat = "21.1328", .siteLon = "-157.1803"},
-};
-
 struct Run
 {
     double seconds = -1;
@@ -89,7 +76,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     ProgramHome home;
-    home.storeLocations(Places, server.baseUrl() + QStringLiteral("/nexrad"));
+    home.storeLocations(FiveLocations, server.baseUrl() + QStringLiteral("/nexrad"));
 
     StartOnce(x, home); // installs, and warms the server, the disk cache and the fonts
     std::vector<Run> runs;

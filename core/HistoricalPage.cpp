@@ -130,7 +130,8 @@ bool WriteHistoricalPage(const std::vector<HistoricalRow> &rows)
     QByteArray text;
     for (const QString &line : HistoricalPageLines(rows))
         text += line.toUtf8() + "\r\n";
-    return WriteFileAtomically(HistoricalPagePath(), text) == QFileDevice::NoError;
+    // A page in temp, written anew at every showing: whole, but not synced to disk.
+    return WriteWholeFile(HistoricalPagePath(), text) == QFileDevice::NoError;
 }
 
 void DownloadHistoricalConditions()

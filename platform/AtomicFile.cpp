@@ -77,6 +77,23 @@ void RemoveUnfinishedCopies(const QFileInfo &target)
         QFile::remove(target.absolutePath() + QLatin1Char('/') + copy);
 }
 
+// Writes the bytes into the new file `fd` (named `temporary`) and renames it over `target`,
+// synced to disk first when asked; on any failure the new file is removed.
+QFileDevice::FileError FinishWrite(int fd, const QByteArray &temporary, const QByteArray &target,
+                                   const QByteArray &bytes, mode_t mode, bool synced)
+{
+    QFileDevice::FileError result = QFileDevice::NoError;
+    if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes.constData(), bytes.size()) || (synced && ::fsync(fd) != 0))
+        result = ErrorOf(errno, QFileDevice::WriteError);
+    if (::close(fd) != 0 && result == QFileDevice::NoError)
+        result = ErrorOf(errno, QFileDevice::WriteError);
+    if (result == QFileDevice::NoError && ::rename(temporary.constData(), target.constData()) != 0)
+        result = ErrorOf(errno, QFileDevice::RenameError);
+    if (result != QFileDevice::NoError)
+        ::unlink(temporary.constData());
+    return result;
+}
+
 } // namespace
 
 QFileDevice::FileError WriteFileAtomically(const QString &path, const QByteArray &bytes,
@@ -94,22 +111,25 @@ QFileDevice::FileError WriteFileAtomically(const QString &path, const QByteArray
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return ErrorOf(errno, QFileDevice::OpenError);
+    const QFileDevice::FileError result = FinishWrite(fd, temporary, target, bytes, ModeFor(target, access), true);
+    if (result == QFileDevice::NoError)
+        SyncFolder(folder);
+    return result;
+}
 
-    QFileDevice::FileError result = QFileDevice::NoError;
-    if (::fchmod(fd, ModeFor(target, access)) != 0 || !WriteAll(fd, bytes.constData(), bytes.size())
-        || ::fsync(fd) != 0)
-        result = ErrorOf(errno, QFileDevice::WriteError);
-    if (::close(fd) != 0 && result == QFileDevice::NoError)
-        result = ErrorOf(errno, QFileDevice::WriteError);
-    if (result == QFileDevice::NoError && ::rename(temporary.constData(), target.constData()) != 0)
-        result = ErrorOf(errno, QFileDevice::RenameError);
-
-    if (result != QFileDevice::NoError) {
-        ::unlink(temporary.constData());
-        return result;
-    }
-    SyncFolder(folder);
-    return QFileDevice::NoError;
+QFileDevice::FileError WriteWholeFile(const QString &path, const QByteArray &bytes, FileAccess access)
+{
+    if (path.isEmpty())
+        return QFileDevice::OpenError;
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray temporary = QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + ".part";
+    // What a cut write left goes; a new file is made, never one found there opened.
+    ::unlink(temporary.constData());
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, PrivateFileMode);
+    if (fd < 0)
+        return ErrorOf(errno, QFileDevice::OpenError);
+    return FinishWrite(fd, temporary, target, bytes, ModeFor(target, access), false);
 }
 
 bool MakePrivateFolder(const QString &path)

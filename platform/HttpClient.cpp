@@ -126,8 +126,9 @@ bool HttpClient::Get(const FileTarget &file)
         || !QFileInfo(QFileInfo(file.Path).absolutePath()).isDir())
         return false;   // nowhere to put it: no request
     // The body (at most SizeLimit bytes) is gathered first and written only when complete: to
-    // a new file beside the target, renamed over it once every byte is on disk. A failed
-    // transfer or a full disk never touches the target.
+    // a new file beside the target, renamed over it once every byte is written. A failed
+    // transfer or a full disk never touches the target. Not synced to disk: a download is
+    // fetched again when it is missing.
     QByteArray body;
     QPointer<HttpClient> self(this);
     m_busy = 1;
@@ -135,7 +136,7 @@ bool HttpClient::Get(const FileTarget &file)
     if (!self)
         return false;
     m_busy = 0;
-    return ok && WriteFileAtomically(file.Path, body) == QFileDevice::NoError;
+    return ok && WriteWholeFile(file.Path, body) == QFileDevice::NoError;
 }
 
 bool HttpClient::GetLater(const FileTarget &file, std::function<void(bool)> done)
@@ -148,8 +149,9 @@ bool HttpClient::GetLater(const FileTarget &file, std::function<void(bool)> done
     m_busy = 1;
     startTransfer(*running);
     const auto finished = [this, running, path = file.Path, done = std::move(done)] {
+        // Written whole but not synced to disk, as every download.
         const bool ok = finishTransfer(*running, nullptr)
-            && WriteFileAtomically(path, running->body) == QFileDevice::NoError;
+            && WriteWholeFile(path, running->body) == QFileDevice::NoError;
         running->reply->deleteLater();
         m_busy = 0;
         done(ok);

@@ -4,7 +4,85 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <utility>
+
 namespace {
+
+// One version of a picture file: the program writes its files anew under a new name and renames
+// them in, so a file written again is another inode, and one changed in place has another
+// size or time.
+struct PictureFile
+{
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    static PictureFile of(const QString &path, const struct stat &info)
+    {
+        return {path, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    }
+    bool operator==(const PictureFile &o) const
+    {
+        return path == o.path && device == o.device && inode == o.inode && size == o.size
+            && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+            && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// The pictures read last: the newest radar frame is shown in the thumbnail and then in the
+// display, and a loop shows its frames again; a picture read again from an unchanged file is
+// not decoded again.
+constexpr int KeptPictures = 4;
+
+struct KeptPictureList
+{
+    std::mutex mutex;
+    std::deque<std::pair<PictureFile, QImage>> pictures; // the last read first
+};
+
+KeptPictureList &Kept()
+{
+    static KeptPictureList kept;
+    return kept;
+}
+
+std::optional<QImage> KeptPicture(const PictureFile &file)
+{
+    KeptPictureList &kept = Kept();
+    std::lock_guard lock(kept.mutex);
+    for (auto it = kept.pictures.begin(); it != kept.pictures.end(); ++it) {
+        if (it->first == file) {
+            auto entry = *it;
+            kept.pictures.erase(it);
+            kept.pictures.push_front(entry);
+            return entry.second;
+        }
+    }
+    return std::nullopt;
+}
+
+void KeepPicture(const PictureFile &file, const QImage &picture)
+{
+    KeptPictureList &kept = Kept();
+    std::lock_guard lock(kept.mutex);
+    // An older version of the same file goes.
+    for (auto it = kept.pictures.begin(); it != kept.pictures.end();) {
+        if (it->first.path == file.path)
+            it = kept.pictures.erase(it);
+        else
+            ++it;
+    }
+    kept.pictures.emplace_front(file, picture);
+    while (kept.pictures.size() > KeptPictures)
+        kept.pictures.pop_back();
+}
 
 int Word(const QByteArray &bytes, qsizetype at)
 {
@@ -108,5 +186,14 @@ QImage ReadBoundedPicture(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > PictureBounds::MaxFileBytes)
         return {};
-    return ReadBoundedPicture(file.readAll());
+    struct stat info;
+    if (::fstat(file.handle(), &info) != 0)
+        return ReadBoundedPicture(file.readAll());
+    const PictureFile identity = PictureFile::of(path, info);
+    if (const std::optional<QImage> kept = KeptPicture(identity))
+        return *kept;
+    const QImage picture = ReadBoundedPicture(file.readAll());
+    if (!picture.isNull())
+        KeepPicture(identity, picture);
+    return picture;
 }

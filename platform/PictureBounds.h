@@ -25,6 +25,8 @@ constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
 bool GifWithinBounds(const QByteArray &bytes);
 
 // The first picture of a file or of bytes in any format Qt reads, or a null image when it
-// cannot be read or declares a size (or, for a GIF, frames) past the bounds.
+// cannot be read or declares a size (or, for a GIF, frames) past the bounds. The last few
+// pictures read from files are kept: one read again from the same, unchanged file is not
+// decoded again.
 QImage ReadBoundedPicture(const QString &path);
 QImage ReadBoundedPicture(const QByteArray &bytes);

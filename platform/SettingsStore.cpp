@@ -27,10 +27,18 @@ QString EscapePart(const QString &part)
 
 QString GroupOf(const QString &keyPath)
 {
+    // The values of one key are written one after another (a location's 111 cells): its group
+    // is made once for them.
+    static QString lastKeyPath;
+    static QString lastGroup;
+    if (keyPath == lastKeyPath)
+        return lastGroup;
     QStringList parts;
     for (const QString &part : keyPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts))
         parts << EscapePart(part);
-    return parts.join(QLatin1Char('/'));
+    lastKeyPath = keyPath;
+    lastGroup = parts.join(QLatin1Char('/'));
+    return lastGroup;
 }
 
 QString SettingsKey(const QString &keyPath, const QString &name)

@@ -251,6 +251,8 @@ private:
     void ShowProductFrame(int k, bool alwaysDownload);
     // The location marks on the "Forecast Radar" map, placed whenever it is shown.
     void PlaceLocationMarks();
+    // Gives a marker its white background.
+    static void WhitenMarker(QFrame &marker);
     // Puts the window where the settings say, or centred on the screen.
     void ApplyPlacement();
 

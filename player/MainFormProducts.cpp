@@ -69,6 +69,15 @@ QString LatestImageUrl(const QString &directory)
 
 } // namespace
 
+void MainForm::WhitenMarker(QFrame &marker)
+{
+    // A style sheet set anew polishes the marker again, even when it is the same: set it only
+    // where the marker has another colour.
+    static const QString White = QStringLiteral("background-color: #ffffff;");
+    if (marker.styleSheet() != White)
+        marker.setStyleSheet(White);
+}
+
 void MainForm::BindTimeList()
 {
     // Core code that fills the time list (the latest radar image) does it through this hook.
@@ -92,7 +101,7 @@ void MainForm::ProductSelection_Click()
         // The markers carry location marks only while a forecast map shows them.
         for (QFrame *marker : ImagePoints) {
             marker->hide();
-            marker->setStyleSheet(QStringLiteral("background-color: #ffffff;"));
+            WhitenMarker(*marker);
             marker->setEnabled(true);
         }
 

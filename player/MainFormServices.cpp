@@ -23,6 +23,8 @@
 #include "platform/widgets/HtmlView.h"
 #include "platform/widgets/PageSound.h"
 #include "platform/widgets/ServerPictures.h"
+#include "platform/widgets/ShowAfterPaint.h"
+#include "platform/widgets/WindowSurface.h"
 #include "player/AppFolder.h"
 #include "player/DisplayCheck.h"
 #include "player/InitializingWindow.h"
@@ -117,6 +119,7 @@ void MainFormServices::CheckServer(int Mode) { ::CheckServer(Mode); }
 void MainFormServices::ShapeMainWindow()
 {
     Form().ApplyWindowRegion(MakeWindowRegion(800, 590, 1, 1, 0, 0));
+    PrepareWindowSurface(Form());
 }
 
 void MainFormServices::AttachWindowStyles()
@@ -295,12 +298,23 @@ WorkArea MainFormServices::SysInfoWorkArea()
 
 void MainFormServices::SetTickerText(const QString &Html) { Ticker().Ticker->SetText(Html); }
 void MainFormServices::SetTickerEnabled(bool Enabled) { Ticker().Ticker->setEnabled(Enabled); }
-void MainFormServices::SetTickerSize(int Width, int Height) { Ticker().SetTickerSize(Width, Height); }
+void MainFormServices::SetTickerSize(int Width, int Height)
+{
+    Ticker().SetTickerSize(Width, Height);
+    PrepareWindowSurface(Ticker());
+}
 int MainFormServices::TickerHeight() { return Ticker().height(); }
 void MainFormServices::MoveTicker(int Top, int Left) { Ticker().move(Left, Top); }
-bool MainFormServices::TickerVisible() { return Ticker().isVisible(); }
-void MainFormServices::ShowTicker() { Ticker().show(); }
-void MainFormServices::HideTicker() { Ticker().hide(); }
+bool MainFormServices::TickerVisible() { return Ticker().isVisible() || ShowPending(Ticker()); }
+// Shown beside a main window that has not painted yet (the start-up shows both in one run),
+// the strip follows in the turn after the main window's first paint.
+void MainFormServices::ShowTicker() { ShowAfterFirstPaint(Ticker(), Form()); }
+
+void MainFormServices::HideTicker()
+{
+    CancelPendingShow(Ticker());
+    Ticker().hide();
+}
 
 void MainFormServices::SetTickerTopMost(bool TopMost)
 {

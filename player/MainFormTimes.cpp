@@ -159,7 +159,7 @@ void MainForm::PlaceLocationMarks()
         const QPointF corner = LocationMarkCorner(NumericValue(location[Profile::Longitude]),
                                                   NumericValue(location[Profile::Latitude]));
         QFrame *marker = ImagePoints[k];
-        marker->setStyleSheet(QStringLiteral("background-color: #ffffff;"));
+        WhitenMarker(*marker);
         // The marks sit on the map image, whose corner is the view's.
         marker->move(Display1->pos() + QPoint(int(RoundHalfEven(corner.x())), int(RoundHalfEven(corner.y()))));
         marker->setEnabled(false);

@@ -3,6 +3,7 @@
 #include "alerts/SystemTray.h"
 #include "alerts/TickerForm.h"
 #include "core/ProgramHooks.h"
+#include "platform/widgets/ShowAfterPaint.h"
 #include "player/MainForm.h"
 
 #include <QMessageBox>
@@ -54,7 +55,8 @@ void InstallWindowHooks()
         MainForm &form = MainForm::Instance();
         TickerForm &ticker = TickerForm::Instance();
         g_hidden.Main = form.isVisible();
-        g_hidden.Ticker = ticker.isVisible();
+        g_hidden.Ticker = ticker.isVisible() || ShowPending(ticker);
+        CancelPendingShow(ticker);
         form.hide();
         ticker.hide();
     };

@@ -127,8 +127,12 @@ std::optional<Fault> ServerState::takeFault(const QString &path, const QString &
 
 void ServerState::logRequest(const QString &pathAndQuery)
 {
+    const qint64 at = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
     std::lock_guard lock(m_mutex);
     m_log.append(pathAndQuery);
+    m_logTimes.push_back(at);
 }
 
 QStringList ServerState::requestLog() const
@@ -137,10 +141,17 @@ QStringList ServerState::requestLog() const
     return m_log;
 }
 
+std::vector<qint64> ServerState::requestTimes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_logTimes;
+}
+
 void ServerState::clearLog()
 {
     std::lock_guard lock(m_mutex);
     m_log.clear();
+    m_logTimes.clear();
 }
 
 bool ServerState::sleepFor(int ms)
@@ -167,6 +178,7 @@ void ServerState::reset()
     m_bulletins.clear();
     m_faults.clear();
     m_log.clear();
+    m_logTimes.clear();
 }
 
 } // namespace standin

@@ -55,6 +55,9 @@ public:
 
     void logRequest(const QString &pathAndQuery);
     QStringList requestLog() const;
+    // The moment each logged request arrived, in microseconds of the machine's monotonic
+    // clock (CLOCK_MONOTONIC, which every process shares), in log order.
+    std::vector<qint64> requestTimes() const;
     void clearLog();
 
     // Waits the delay of a fault; returns early (false) when the server stops.
@@ -76,6 +79,7 @@ private:
     std::vector<Bulletin> m_bulletins;
     std::map<QString, Fault> m_faults;
     QStringList m_log;
+    std::vector<qint64> m_logTimes;
 };
 
 } // namespace standin

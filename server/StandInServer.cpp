@@ -395,9 +395,15 @@ void StandInServer::addControlRoutes()
             m_state.clearLog();
             return Text(200, QString());
         }
+        const QStringList log = m_state.requestLog();
+        const std::vector<qint64> times = m_state.requestTimes();
+        const bool timed = r.has("times");
         QString out;
-        for (const QString &line : m_state.requestLog())
-            out += line + QLatin1Char('\n');
+        for (qsizetype i = 0; i < log.size(); ++i) {
+            if (timed)
+                out += QString::number(i < qsizetype(times.size()) ? times[size_t(i)] : 0) + QLatin1Char(' ');
+            out += log[i] + QLatin1Char('\n');
+        }
         return Text(200, out);
     });
 

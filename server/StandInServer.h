@@ -18,6 +18,9 @@
 //                                              encoded) holds the text, e.g. query=d%3Dcurrent
 //   /_control/fault?path=…&clear=1             clear one fault; clear=1 alone clears all
 //   /_control/log                              the request log, one "path?query" per line
+//   /_control/log?times=1                      the same, each line led by the moment the
+//                                              request arrived: microseconds of the machine's
+//                                              monotonic clock and a blank
 //   /_control/log?clear=1                      empty the log
 //   /_control/reset                            clock, version, bulletins, faults and log back
 //                                              to their start

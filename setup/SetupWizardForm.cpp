@@ -3,6 +3,7 @@
 #include "core/ProgramHooks.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "platform/widgets/WindowSurface.h"
 #include "player/MainLoopServices.h"
 #include "setup/SystemOptions.h"
 
@@ -156,6 +157,7 @@ void SetupWizardForm::EditLocation(int Index)
 
 void SetupWizardForm::OpenWindow()
 {
+    PrepareWindowSurface(*this);
     show();
     FocusFirstInput(CurrentFrame);
     raise();

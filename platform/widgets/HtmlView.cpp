@@ -10,23 +10,28 @@
 #include "platform/PageBounds.h"
 #include "platform/PictureBounds.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QStringDecoder>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 #include <QTextFrame>
+
+#include <utility>
 
 namespace {
 
 // The margin a page's body asks for on one side ("topmargin=\"0\""), or -1 when it names none.
-int BodyMargin(const QString &bodyAttributes, const QString &name)
+int BodyMargin(const QString &bodyAttributes, const QRegularExpression &attribute)
 {
-    const QRegularExpression attribute(QStringLiteral("\\b") + name + QStringLiteral("\\s*=\\s*[\"']?(\\d{1,4})"),
-                                       QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = attribute.match(bodyAttributes);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
@@ -39,8 +44,12 @@ void ApplyBodyMargins(QTextDocument *document, const QString &html)
     const QRegularExpressionMatch m = body.match(html);
     if (!m.hasMatch())
         return;
-    const int top = BodyMargin(m.captured(1), QStringLiteral("topmargin"));
-    const int left = BodyMargin(m.captured(1), QStringLiteral("leftmargin"));
+    static const QRegularExpression topMargin(QStringLiteral("\\btopmargin\\s*=\\s*[\"']?(\\d{1,4})"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression leftMargin(QStringLiteral("\\bleftmargin\\s*=\\s*[\"']?(\\d{1,4})"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const int top = BodyMargin(m.captured(1), topMargin);
+    const int left = BodyMargin(m.captured(1), leftMargin);
     if (top < 0 && left < 0)
         return;
     QTextFrame *root = document->rootFrame();
@@ -50,6 +59,14 @@ void ApplyBodyMargins(QTextDocument *document, const QString &html)
     if (left >= 0)
         format.setLeftMargin(left);
     root->setFrameFormat(format);
+}
+
+// The text of each paragraph is shaped (its glyphs found and placed) when the page is laid out;
+// kept, it is not shaped again at every painting of the page.
+void KeepShapedText(QTextDocument *document)
+{
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
 }
 
 // True when the page's body says scroll="no", as pages written to fit their view do: the
@@ -82,26 +99,43 @@ HtmlView::HtmlView(QWidget *parent) : QTextBrowser(parent)
 
 bool HtmlView::ShowPage(const QString &html, const QString &filePath, const QString &url)
 {
-    // A page whose layout would hold the program (deep nesting, too many cells) is refused
-    // before it reaches the layout.
-    const PageShape shape = MeasurePage(html);
-    if (!shape.Finished || !WithinBounds(shape))
-        return false;
-    // The page is read and checked in one edit, which its layout waits for: tables the reader
-    // built deeper or larger than the bounds counted are never laid out, and the page shown
-    // before comes back.
-    QTextCursor edit(document());
-    edit.beginEditBlock();
-    LoadPage(html, filePath, url);
-    if (!TablesAsCounted(MeasureBuiltTables(*document()), shape)) {
-        LoadPage(m_text, m_filePath, m_url);
+    // The page shown already is not parsed and laid out again: it is shown from its top, as a
+    // page given anew would be. A page with server pictures is read again, so that a picture
+    // that failed is asked for again.
+    const bool shownAlready = m_shown && !m_serverPictures && html == m_text && filePath == m_filePath && url == m_url;
+    if (shownAlready) {
+        ShowFromTop();
+    } else {
+        // A page whose layout would hold the program (deep nesting, too many cells) is refused
+        // before it reaches the layout.
+        const PageShape shape = MeasurePage(html);
+        if (!shape.Finished || !WithinBounds(shape))
+            return false;
+        TakeSizeBeforeFirstShowing();
+        // The page is read and checked in one edit, which its layout waits for: tables the
+        // reader built deeper or larger than the bounds counted are never laid out, and the
+        // page shown before comes back. Its body margins and kept shaped text go into the same
+        // edit, so that the document is laid out once.
+        // The page's own file and address are known before its pictures are asked for.
+        const QString shownText = std::exchange(m_text, html);
+        const QString shownFilePath = std::exchange(m_filePath, filePath);
+        const QString shownUrl = std::exchange(m_url, url);
+        QTextCursor edit(document());
+        edit.beginEditBlock();
+        LoadPage(html, filePath, url);
+        if (!TablesAsCounted(MeasureBuiltTables(*document()), shape)) {
+            m_text = shownText;
+            m_filePath = shownFilePath;
+            m_url = shownUrl;
+            LoadPage(m_text, m_filePath, m_url);
+            KeepShapedText(document());
+            edit.endEditBlock();
+            return false;
+        }
+        KeepShapedText(document());
         edit.endEditBlock();
-        return false;
+        m_shown = true;
     }
-    edit.endEditBlock();
-    m_text = html;
-    m_filePath = filePath;
-    m_url = url;
     ApplyScrollBars(PageWithoutScrollBars(html));
     m_marquee->ShowPage(html);
     m_sound->ShowPage(html);
@@ -118,6 +152,29 @@ void HtmlView::LoadPage(const QString &html, const QString &filePath, const QStr
         document()->clear(); // the server pictures given to the last page go with it
     setHtml(html);
     ApplyBodyMargins(document(), html);
+}
+
+void HtmlView::TakeSizeBeforeFirstShowing()
+{
+    // A view that was never shown learns its size only when it is first shown: a page given
+    // before would be laid out now at no width and once more then. Its resize (and its
+    // viewport's, where the page is laid out) comes now instead, as showing would send it.
+    for (QWidget *widget : {static_cast<QWidget *>(this), viewport()}) {
+        if (!widget->testAttribute(Qt::WA_PendingResizeEvent))
+            continue;
+        QResizeEvent resize(widget->size(), QSize());
+        QCoreApplication::sendEvent(widget, &resize);
+        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+}
+
+void HtmlView::ShowFromTop()
+{
+    QTextCursor start = textCursor();
+    start.movePosition(QTextCursor::Start);
+    setTextCursor(start);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
 }
 
 bool HtmlView::SetText(const QString &html)

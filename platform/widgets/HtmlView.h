@@ -59,6 +59,10 @@ protected:
 
 private:
     bool ShowPage(const QString &html, const QString &filePath, const QString &url);
+    // Back to the start of the page, its selection cleared, scrolled to the top left.
+    void ShowFromTop();
+    // Gives a view that was never shown its size now, as its first showing would.
+    void TakeSizeBeforeFirstShowing();
     // Puts the page into the document, with where its pictures resolve and its body margins.
     void LoadPage(const QString &html, const QString &filePath, const QString &url);
     // Hides the scroll bars for a page that asks for none, and gives back the view's own
@@ -73,6 +77,7 @@ private:
     HttpClient *m_http = nullptr;
     ScrollMarquee *m_marquee = nullptr;
     PageSound *m_sound = nullptr;
+    bool m_shown = false;   // the document holds the page of m_text
     bool m_barsHidden = false;
     bool m_serverPictures = false;
     Qt::ScrollBarPolicy m_ownHorizontalBar = Qt::ScrollBarAsNeeded;

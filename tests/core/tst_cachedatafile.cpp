@@ -1,6 +1,7 @@
 #include "core/CacheDataFile.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "tests/support/SyncCounter.h"
 #include "tests/support/TinyDisk.h"
 
 #include <QDir>
@@ -174,6 +175,15 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0644) == 0);
         WriteDataFile();
         QCOMPARE(ModeOf(m_path), 0600);
+    }
+
+    // The downloaded weather the next start begins with is on the disk once the write returns.
+    void writeWaitsForTheDisk()
+    {
+        FillState(0);
+        const int syncs = SyncCalls();
+        WriteDataFile();
+        QVERIFY(SyncCalls() > syncs);
     }
 
     // A really full disk (a tiny file system filled up): the old cache stays whole.

@@ -1,4 +1,5 @@
 #include "data/Resources.h"
+#include "tests/support/SyncCounter.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,12 +178,68 @@ private slots:
         const QString mine = app + QLatin1String("/icons/play.gif");
         const QString sound = app + QLatin1String("/wav/warning.wav");
         QVERIFY(WriteText(mine, "my own picture"));
-        QVERIFY(WriteText(sound, ""));
+        QVERIFY(WriteText(sound, "RIFF my own sound"));
 
         QVERIFY(LayOutResources(app));
         QCOMPARE(Contents(mine), QByteArray("my own picture"));
-        QCOMPARE(Contents(sound), QByteArray());
+        QCOMPARE(Contents(sound), QByteArray("RIFF my own sound"));
         QVERIFY(!QImage(app + QLatin1String("/icons/playd.gif")).isNull());
+    }
+
+    // The files are not synced as they are laid out: a power cut soon after a first start can
+    // leave one empty or cut short. Such a file is the start of the program's own and nothing
+    // else, and is laid out again; a file that differs anywhere else is somebody's own.
+    void aCutOffFileIsLaidOutAgain_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kept"); // bytes of the program's own file left; -1: all but the last
+        QTest::newRow("empty picture") << QStringLiteral("icons/play.gif") << 0;
+        QTest::newRow("empty sound") << QStringLiteral("wav/warning.wav") << 0;
+        QTest::newRow("first half of a background") << QStringLiteral("backgrounds/dailyn.jpg") << 1000;
+        QTest::newRow("one byte short") << QStringLiteral("icons/stopd.gif") << -1;
+    }
+    void aCutOffFileIsLaidOutAgain()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kept);
+        QTemporaryDir whole;
+        QVERIFY(LayOutResources(whole.path()));
+        const QByteArray original = Contents(whole.filePath(name));
+        QVERIFY(original.size() > qMax(kept, 1));
+
+        QTemporaryDir dir;
+        const QString target = dir.filePath(name);
+        QVERIFY(WriteText(target, original.left(kept < 0 ? original.size() - 1 : kept)));
+        QVERIFY(LayOutResources(dir.path()));
+        QCOMPARE(Contents(target), original);
+    }
+
+    // The same length as the program's own is taken as whole: the check costs no reading then.
+    void aFileOfTheSameLengthIsKept()
+    {
+        QTemporaryDir whole;
+        QVERIFY(LayOutResources(whole.path()));
+        const QString name = QStringLiteral("icons/play.gif");
+        QByteArray changed = Contents(whole.filePath(name));
+        changed.back() = char(changed.back() ^ 0x5a);
+
+        QTemporaryDir dir;
+        QVERIFY(WriteText(dir.filePath(name), changed));
+        QVERIFY(LayOutResources(dir.path()));
+        QCOMPARE(Contents(dir.filePath(name)), changed);
+    }
+
+    // A first start lays every file out before anything is on the screen: whole files, each
+    // written beside its name and renamed, without waiting for the disk for each one.
+    void layingOutDoesNotWaitForTheDisk()
+    {
+        QTemporaryDir dir;
+        const int syncs = SyncCalls();
+        QVERIFY(LayOutResources(dir.path()));
+        QCOMPARE(SyncCalls(), syncs);
+        QVERIFY(!QImage(dir.filePath(QStringLiteral("icons/playd.gif"))).isNull());
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("icons"))).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")),
+                 QStringList{});
     }
 
     void aMissingFileComesBackAtTheNextStart()

@@ -1,4 +1,5 @@
 #include "platform/AtomicFile.h"
+#include "tests/support/SyncCounter.h"
 #include "tests/support/TinyDisk.h"
 
 #include <QDir>
@@ -28,7 +29,18 @@ int ModeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
+using Writer = QFileDevice::FileError (*)(const QString &, const QByteArray &, FileAccess);
+
+void AddWriters()
+{
+    QTest::addColumn<Writer>("write");
+    QTest::newRow("synced") << Writer(&WriteFileAtomically);
+    QTest::newRow("whole, not synced") << Writer(&WriteWholeFile);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Writer)
 
 class TestAtomicFile : public QObject
 {
@@ -119,6 +131,70 @@ private slots:
         disk.release();
         QCOMPARE(WriteFileAtomically(path, "room again"), QFileDevice::NoError);
         QCOMPARE(Content(path), QByteArray("room again"));
+    }
+
+    // Both writes leave the whole new file or the old one, and nothing beside it.
+    void eitherWriteIsWhole_data() { AddWriters(); }
+    void eitherWriteIsWhole()
+    {
+        QFETCH(Writer, write);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("frame.gif");
+        const QByteArray big(300 * 1024, 'x');
+        QCOMPARE(write(path, big, FileAccess::Private), QFileDevice::NoError);
+        QCOMPARE(Content(path), big);
+        QCOMPARE(ModeOf(path), 0600);
+        QCOMPARE(write(path, "short", FileAccess::Private), QFileDevice::NoError);
+        QCOMPARE(Content(path), QByteArray("short"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"frame.gif"});
+        QCOMPARE(write(dir.filePath("nothere/frame.gif"), "x", FileAccess::Private), QFileDevice::OpenError);
+        QVERIFY(!QFileInfo::exists(dir.filePath("nothere")));
+    }
+
+    void eitherWriteKeepsTheOldFileOnAFullDisk_data() { AddWriters(); }
+    void eitherWriteKeepsTheOldFileOnAFullDisk()
+    {
+        QFETCH(Writer, write);
+        TinyDisk disk(64);
+        if (!disk.mounted())
+            QSKIP(qPrintable("no tiny disk: " + disk.failure()));
+        const QString path = disk.path() + "/latest.gif";
+        const QByteArray old(6000, 'o');
+        QCOMPARE(write(path, old, FileAccess::Private), QFileDevice::NoError);
+        QVERIFY(disk.fill());
+        QCOMPARE(write(path, QByteArray(20 * 1024, 'n'), FileAccess::Private), QFileDevice::ResourceError);
+        QCOMPARE(Content(path), old);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "latest.gif"}));
+    }
+
+    // The settings and the cache file are on the disk before the write returns; a file the
+    // program makes or fetches again at need is written whole without waiting for the disk.
+    void onlyTheSyncedWriteWaitsForTheDisk()
+    {
+        QTemporaryDir dir;
+        int before = SyncCalls();
+        QCOMPARE(WriteFileAtomically(dir.filePath("HKCU.ini"), "x"), QFileDevice::NoError);
+        QVERIFY(SyncCalls() > before);
+        before = SyncCalls();
+        QCOMPARE(WriteWholeFile(dir.filePath("frame.gif"), "GIF89a"), QFileDevice::NoError);
+        QCOMPARE(SyncCalls(), before);
+    }
+
+    // A cut write of a file made again at need leaves its new file under one name, which the
+    // next write replaces; a link put there is removed, not followed.
+    void cutWholeWriteIsReplaced()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("frame.gif");
+        QVERIFY(Put(dir.filePath(".frame.gif.part"), "half a fra"));
+        QVERIFY(Put(dir.filePath("elsewhere"), "kept"));
+        QVERIFY(QFile::link(dir.filePath("elsewhere"), dir.filePath(".latest.gif.part")));
+        QCOMPARE(WriteWholeFile(path, "new"), QFileDevice::NoError);
+        QCOMPARE(WriteWholeFile(dir.filePath("latest.gif"), "picture"), QFileDevice::NoError);
+        QCOMPARE(Content(path), QByteArray("new"));
+        QCOMPARE(Content(dir.filePath("elsewhere")), QByteArray("kept"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 (QStringList{"elsewhere", "frame.gif", "latest.gif"}));
     }
 
     void privateFolders()

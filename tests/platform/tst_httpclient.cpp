@@ -1,4 +1,5 @@
 #include "platform/HttpClient.h"
+#include "tests/support/SyncCounter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -191,6 +192,27 @@ private slots:
         const QByteArray expected = QByteArray(1000, 'b') + QByteArray(1000, 'c') + QByteArray(1000, 'd');
         QCOMPARE(ReadFile(path), expected);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"frame.gif"});
+    }
+
+    // A download is fetched again when it is missing: it is written whole, without holding
+    // the program up until it is on the disk.
+    void fileGetDoesNotWaitForTheDisk()
+    {
+        FakeServer server;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("frame.gif");
+        HttpClient client;
+        client.setURL(server.url("/slow"));
+        const int syncs = SyncCalls();
+        QVERIFY(client.Get(FileTarget{path}));
+        QCOMPARE(ReadFile(path).size(), 3000);
+        QCOMPARE(SyncCalls(), syncs);
+        // Nor one that lands later.
+        bool landed = false;
+        QVERIFY(client.GetLater(FileTarget{dir.filePath("banner.gif")}, [&](bool ok) { landed = ok; }));
+        QTRY_VERIFY(landed);
+        QCOMPARE(ReadFile(dir.filePath("banner.gif")).size(), 3000);
+        QCOMPARE(SyncCalls(), syncs);
     }
 
     // A GET into a file that does not wait: it returns at once with the client busy, and the

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 
 namespace {
 
@@ -95,6 +96,45 @@ private slots:
         QFETCH(QByteArray, gif);
         QFETCH(bool, within);
         QCOMPARE(GifWithinBounds(gif), within);
+    }
+
+    // A picture read again comes from the file as it is now: a file written anew (renamed in,
+    // removed and made again, rewritten in place) shows its new picture.
+    void fileWrittenAnewIsReadAnew_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("renamed in") << "renamed";
+        QTest::newRow("removed and written again") << "removed";
+        QTest::newRow("rewritten in place") << "in place";
+    }
+    void fileWrittenAnewIsReadAnew()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("nexr.klot.png");
+        const QImage red = SolidImage(20, 10, qRgb(205, 0, 0));
+        const QImage grey = SolidImage(20, 10, qRgb(90, 90, 80));
+        QVERIFY(red.save(path, "PNG"));
+        QCOMPARE(ReadBoundedPicture(path).pixel(3, 3), qRgb(205, 0, 0));
+        QCOMPARE(ReadBoundedPicture(path).pixel(3, 3), qRgb(205, 0, 0));
+        QTest::qWait(20); // past the file system's clock step
+        if (how == "renamed") {
+            QVERIFY(grey.save(dir.filePath("new.png"), "PNG"));
+            QVERIFY(::rename(QFile::encodeName(dir.filePath("new.png")).constData(), QFile::encodeName(path).constData()) == 0);
+        } else if (how == "removed") {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(grey.save(path, "PNG"));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QBuffer bytes;
+            QVERIFY(bytes.open(QIODevice::WriteOnly) && grey.save(&bytes, "PNG"));
+            file.resize(0);
+            QCOMPARE(file.write(bytes.data()), bytes.data().size());
+        }
+        QCOMPARE(ReadBoundedPicture(path).pixel(3, 3), qRgb(90, 90, 80));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(ReadBoundedPicture(path).isNull());
     }
 
     // Every reader of server pictures refuses what lies past the bounds, and reads the rest.

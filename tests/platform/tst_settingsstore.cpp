@@ -1,4 +1,5 @@
 #include "platform/SettingsStore.h"
+#include "tests/support/SyncCounter.h"
 #include "tests/support/TinyDisk.h"
 
 #include <QDir>
@@ -122,6 +123,14 @@ private slots:
         QVERIFY(SettingsStore::keyExists(SettingsHive::CurrentUser, "Software\\Some"));
         QVERIFY(SettingsStore::keyExists(SettingsHive::CurrentUser, "Software"));
         QVERIFY(!SettingsStore::keyExists(SettingsHive::CurrentUser, "Software\\Nothing"));
+    }
+
+    // What the user set is on the disk once the write returns.
+    void writeWaitsForTheDisk()
+    {
+        const int syncs = SyncCalls();
+        QCOMPARE(SettingsStore::write(SettingsHive::CurrentUser, "Software\\A", "V", "1"), StoreStatus::Done);
+        QVERIFY(SyncCalls() > syncs);
     }
 
     void failedWriteIsReported()

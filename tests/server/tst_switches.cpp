@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <ctime>
 
 using namespace standin;
 
@@ -166,6 +167,33 @@ private slots:
                       "/no/such/page?x=1\n");
         QVERIFY(m_server->control("/_control/log?clear=1"));
         QCOMPARE(m_server->body("/_control/log"), QByteArray());
+    }
+
+    void requestLogWithTimes()
+    {
+        // The moments are the machine's monotonic clock, which another process can compare
+        // with its own.
+        const auto monotonicMicroseconds = [] {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+        };
+        QVERIFY(m_server->control("/_control/log?clear=1"));
+        const qint64 before = monotonicMicroseconds();
+        m_server->get(Hosts);
+        QTest::qWait(20);
+        m_server->get(Meta);
+        const qint64 after = monotonicMicroseconds();
+        const QStringList lines = QString::fromUtf8(m_server->body("/_control/log?times=1")).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].section(' ', 1), Hosts);
+        QCOMPARE(lines[1].section(' ', 1), Meta);
+        const qint64 first = lines[0].section(' ', 0, 0).toLongLong();
+        const qint64 second = lines[1].section(' ', 0, 0).toLongLong();
+        QVERIFY2(before <= first && first + 20000 <= second && second <= after,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(before).arg(first).arg(second).arg(after)));
+        // The plain log is unchanged by the times.
+        QCOMPARE(QString::fromUtf8(m_server->body("/_control/log")), Hosts + "\n" + Meta + "\n");
     }
 
     void resetUndoesEverySwitch()

@@ -105,4 +105,17 @@ QStringList LocalServer::requestLog()
     return QString::fromUtf8(get(QStringLiteral("/_control/log"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QList<LocalServer::TimedRequest> LocalServer::timedRequestLog()
+{
+    QList<TimedRequest> log;
+    const QStringList lines =
+        QString::fromUtf8(get(QStringLiteral("/_control/log?times=1"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const qsizetype blank = line.indexOf(QLatin1Char(' '));
+        if (blank > 0)
+            log.append({line.left(blank).toLongLong(), line.mid(blank + 1)});
+    }
+    return log;
+}
+
 void LocalServer::clearLog() { control(QStringLiteral("/_control/log?clear=1")); }

@@ -54,6 +54,14 @@ public:
 
     // Requests received since the start or the last clear, "path?query" each, in order.
     QStringList requestLog();
+    // The same requests, each with the moment it arrived: microseconds of the machine's
+    // monotonic clock (CLOCK_MONOTONIC), comparable with other processes' readings of it.
+    struct TimedRequest
+    {
+        qint64 atUs = 0;
+        QString request;
+    };
+    QList<TimedRequest> timedRequestLog();
     void clearLog();
 
 private:

@@ -20,6 +20,8 @@ struct Place
 
 extern const Place Chicago;  // keeps daylight time
 extern const Place Phoenix;  // does not
+// Five locations across the zones, Alaska and Hawaii among them: the most the program follows.
+extern const QList<Place> FiveLocations;
 
 // Writes a place into a profile, its radar frames coming from `radarServer` (for
 // skyvane-server: its address followed by "/nexrad").

@@ -7,6 +7,7 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -22,6 +23,20 @@ public:
     QList<QUrl> opened;
 public slots:
     void open(const QUrl &url) { opened << url; }
+};
+
+// Counts the page resources a view reads, as it reads them while it lays a page out.
+class CountingView : public HtmlView
+{
+public:
+    int loads = 0;
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        ++loads;
+        return HtmlView::loadResource(type, name);
+    }
 };
 
 // True when a resource the view answered holds the test's picture or a style sheet; what the
@@ -107,6 +122,58 @@ private slots:
         QCOMPARE(view.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         view.SetText("<html><body><p>scroll=no</p>" + wide);
         QCOMPARE(view.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
+
+    // The page the view shows already is not read and laid out again (its pictures are not
+    // loaded anew); it shows from its top, as a page given anew does. Any other page is read.
+    void samePageIsNotReadAgain()
+    {
+        QTemporaryDir dir;
+        SetLaidOutFolder(dir.path());
+        QVERIFY(QDir(dir.path()).mkdir("icons"));
+        QVERIFY(WriteTinyGif(dir.filePath("icons/sun.gif"), SolidImage(12, 9, qRgb(255, 200, 0))));
+        QString rows;
+        for (int i = 0; i < 60; ++i)
+            rows += QStringLiteral("<p>line %1</p>").arg(i);
+        const QString page = "<html><body topmargin=0><img src='" + dir.filePath("icons/sun.gif") + "'>" + rows + "</body></html>";
+        const QString other = "<html><body><img src='" + dir.filePath("icons/sun.gif") + "'>other</body></html>";
+
+        CountingView view;
+        view.resize(200, 100);
+        view.show();
+        view.SetText(page);
+        QCOMPARE(view.loads, 1);
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        QVERIFY(view.verticalScrollBar()->value() > 0);
+        view.SetText(page);
+        QCOMPARE(view.loads, 1);
+        QCOMPARE(view.verticalScrollBar()->value(), 0);
+        QVERIFY(view.toPlainText().contains("line 59"));
+        QCOMPARE(view.document()->rootFrame()->frameFormat().topMargin(), qreal(0));
+
+        view.SetText(other);
+        QCOMPARE(view.loads, 2);
+        QVERIFY(view.toPlainText().endsWith("other"));
+        view.SetText(page);
+        QCOMPARE(view.loads, 3);
+        QVERIFY(view.toPlainText().contains("line 59"));
+    }
+
+    // A page given to a view that was never shown is laid out at the view's width, as it will
+    // show; the first showing leaves it as it is.
+    void pageOfAViewNotShownYetFitsTheView()
+    {
+        QWidget window;
+        HtmlView view(&window);
+        view.setGeometry(0, 0, 300, 200);
+        view.SetText("<html><body>" + QString("word ").repeated(200) + "</body></html>");
+        QCOMPARE(view.document()->textWidth(), qreal(view.viewport()->width()));
+        const QSizeF laidOut = view.document()->size();
+        QVERIFY(laidOut.height() > 100); // wrapped at the view's width
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(view.document()->textWidth(), qreal(view.viewport()->width()));
+        QCOMPARE(view.document()->size(), laidOut);
     }
 
     // Text the page gives no colour is black, as in a browser, inside a window of pale text.

@@ -1,0 +1,10 @@
+#pragma once
+// Counts the calls of fsync and fdatasync made in the test process: a test tells which writes
+// wait for the disk (the user's settings and cache file) and which do not (downloads, laid-out
+// pictures). The counting functions stand in for the C library's and pass every call on to it.
+//
+//     const int before = SyncCalls();
+//     ... the write under test ...
+//     QCOMPARE(SyncCalls() - before, 0);
+
+int SyncCalls();
