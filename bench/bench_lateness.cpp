@@ -43,6 +43,7 @@
 // (built for the same server port), e.g. an earlier one to compare with.
 
 #include "bench/LatenessRecord.h"
+#include "bench/ShownPanels.h"
 #include "core/SettingsKeys.h"
 #include "core/WeatherState.h"
 #include "tests/support/FastClock.h"
@@ -443,10 +444,7 @@ void SetOptions(const ProgramHome &home)
 {
     home.useSettings();
     OptionsStore &options = State().SystemOptions;
-    for (const OptionBox box : {OptionBox::ShowTicker, OptionBox::BottomScreenPosition, OptionBox::ShowCurrentConditions,
-                                OptionBox::ShowHourlyForecast, OptionBox::Show3DayForecast, OptionBox::ShowAlmanac,
-                                OptionBox::AutoConnect})
-        options.setValue(box, 1);
+    ShowEveryPanel(options);
     // Warnings every 5 minutes, radar 10, conditions 15 and forecasts 5: the forecast check
     // comes at the 10th tick, the radar at the 20th.
     options.setListIndex(OptionList::NWSIndexMax, 3);

@@ -33,6 +33,7 @@
 // the future and is never purged early.
 
 #include "bench/ResidentMemory.h"
+#include "bench/ShownPanels.h"
 #include "core/DateText.h"
 #include "core/LocationKeys.h"
 #include "core/SettingsKeys.h"
@@ -118,10 +119,7 @@ void Seed(const QString &configHome, const QString &radarServer)
     chicago[Profile::MinimumTemperatureThreshold] = QStringLiteral(" 32 ");
     state.LocationIndexMax = QString::number(Locations - 1);
     OptionsStore &options = state.SystemOptions;
-    for (const OptionBox box : {OptionBox::ShowTicker, OptionBox::BottomScreenPosition, OptionBox::ShowCurrentConditions,
-                                OptionBox::ShowHourlyForecast, OptionBox::Show3DayForecast, OptionBox::ShowAlmanac,
-                                OptionBox::AutoConnect})
-        options.setValue(box, 1);
+    ShowEveryPanel(options);
     // The periods a new installation has: warnings 5, radar 10, conditions 15, forecasts 60 min.
     options.setListIndex(OptionList::NWSIndexMax, 3);
     options.setListIndex(OptionList::NexradIndexMax, 0);
