@@ -56,18 +56,17 @@ void LoadAllSettings()
     });
 }
 
-bool SaveAllSettings()
-{
-    bool stored = false;
-    {
-        SettingsBatch batch;
-        SaveSettingsKey();
-        SaveOptionsKey();
-        SaveLocationKeys();
-        stored = batch.commit() == StoreStatus::Done;
-    }
-    WriteDataFile();
+namespace {
 
+void SaveAllKeys()
+{
+    SaveSettingsKey();
+    SaveOptionsKey();
+    SaveLocationKeys();
+}
+
+void ShowSavedLocations()
+{
     EndsSilently([] {
         for (int slot = 0; slot < LocationSlots; ++slot) {
             const QString &title = State().LocationProfiles[slot][Profile::Title];
@@ -75,6 +74,35 @@ bool SaveAllSettings()
         }
         CheckTrayLocation();
     });
+}
+
+// A running program saves at every new model run: a folder that stays read-only is told of
+// once, not at every save.
+void TellSaveOutcome(bool stored)
+{
+    bool &told = State().SaveFailureTold;
+    if (stored) {
+        told = false;
+        return;
+    }
+    if (told)
+        return;
+    told = true;
+    MsgBox(SettingsNotSavedMessage(), MsgBoxButtons::OKOnly, MsgBoxIcon::Critical);
+}
+
+} // namespace
+
+bool SaveAllSettings()
+{
+    bool stored = false;
+    {
+        SettingsBatch batch;
+        SaveAllKeys();
+        stored = batch.commit() == StoreStatus::Done;
+    }
+    WriteDataFile();
+    ShowSavedLocations();
     return stored;
 }
 
@@ -87,15 +115,16 @@ QString SettingsNotSavedMessage()
 
 void SaveAllSettingsTellingFailure()
 {
-    // A running program saves at every new model run: a folder that stays read-only is told
-    // of once, not at every save.
-    bool &told = State().SaveFailureTold;
-    if (SaveAllSettings()) {
-        told = false;
-        return;
+    TellSaveOutcome(SaveAllSettings());
+}
+
+void SaveAllSettingsInBackground()
+{
+    {
+        SettingsBatch batch;
+        SaveAllKeys();
+        batch.commitInBackground([](int status) { TellSaveOutcome(status == StoreStatus::Done); });
     }
-    if (told)
-        return;
-    told = true;
-    MsgBox(SettingsNotSavedMessage(), MsgBoxButtons::OKOnly, MsgBoxIcon::Critical);
+    WriteDataFileInBackground();
+    ShowSavedLocations();
 }
