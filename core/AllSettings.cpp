@@ -9,6 +9,8 @@
 #include "core/WeatherState.h"
 #include "platform/SettingsStore.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QDir>
 
 namespace {
@@ -123,7 +125,15 @@ void SaveAllSettingsInBackground()
     {
         SettingsBatch batch;
         SaveAllKeys();
-        batch.commitInBackground([](int status) { TellSaveOutcome(status == StoreStatus::Done); });
+        // The outcome comes while the store waits for the writer, maybe in the middle of a read:
+        // the user is told from the event loop, not from there.
+        batch.commitInBackground([](int status) {
+            const bool stored = status == StoreStatus::Done;
+            if (QCoreApplication *app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, [stored] { TellSaveOutcome(stored); }, Qt::QueuedConnection);
+            else
+                TellSaveOutcome(stored);
+        });
     }
     WriteDataFileInBackground();
     ShowSavedLocations();

@@ -328,9 +328,10 @@ private slots:
         QVERIFY(disk.fill());
         SaveAllSettingsInBackground();
         FinishBackgroundWrites();
-        QCOMPARE(boxes, QStringList{SettingsNotSavedMessage()});
+        QTRY_COMPARE(boxes, QStringList{SettingsNotSavedMessage()});
         SaveAllSettingsInBackground();
         FinishBackgroundWrites();
+        QCoreApplication::processEvents();
         QCOMPARE(boxes, QStringList{SettingsNotSavedMessage()});
         QCOMPARE(StoredZipCode(1), "");
         QCOMPARE(StoredZipCode(0), "02130");
