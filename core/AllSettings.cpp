@@ -9,6 +9,8 @@
 #include "core/WeatherState.h"
 #include "platform/SettingsStore.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QDir>
 
 namespace {
@@ -56,18 +58,17 @@ void LoadAllSettings()
     });
 }
 
-bool SaveAllSettings()
-{
-    bool stored = false;
-    {
-        SettingsBatch batch;
-        SaveSettingsKey();
-        SaveOptionsKey();
-        SaveLocationKeys();
-        stored = batch.commit() == StoreStatus::Done;
-    }
-    WriteDataFile();
+namespace {
 
+void SaveAllKeys()
+{
+    SaveSettingsKey();
+    SaveOptionsKey();
+    SaveLocationKeys();
+}
+
+void ShowSavedLocations()
+{
     EndsSilently([] {
         for (int slot = 0; slot < LocationSlots; ++slot) {
             const QString &title = State().LocationProfiles[slot][Profile::Title];
@@ -75,6 +76,35 @@ bool SaveAllSettings()
         }
         CheckTrayLocation();
     });
+}
+
+// A running program saves at every new model run: a folder that stays read-only is told of
+// once, not at every save.
+void TellSaveOutcome(bool stored)
+{
+    bool &told = State().SaveFailureTold;
+    if (stored) {
+        told = false;
+        return;
+    }
+    if (told)
+        return;
+    told = true;
+    MsgBox(SettingsNotSavedMessage(), MsgBoxButtons::OKOnly, MsgBoxIcon::Critical);
+}
+
+} // namespace
+
+bool SaveAllSettings()
+{
+    bool stored = false;
+    {
+        SettingsBatch batch;
+        SaveAllKeys();
+        stored = batch.commit() == StoreStatus::Done;
+    }
+    WriteDataFile();
+    ShowSavedLocations();
     return stored;
 }
 
@@ -87,15 +117,24 @@ QString SettingsNotSavedMessage()
 
 void SaveAllSettingsTellingFailure()
 {
-    // A running program saves at every new model run: a folder that stays read-only is told
-    // of once, not at every save.
-    bool &told = State().SaveFailureTold;
-    if (SaveAllSettings()) {
-        told = false;
-        return;
+    TellSaveOutcome(SaveAllSettings());
+}
+
+void SaveAllSettingsInBackground()
+{
+    {
+        SettingsBatch batch;
+        SaveAllKeys();
+        // The outcome comes while the store waits for the writer, maybe in the middle of a read:
+        // the user is told from the event loop, not from there.
+        batch.commitInBackground([](int status) {
+            const bool stored = status == StoreStatus::Done;
+            if (QCoreApplication *app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, [stored] { TellSaveOutcome(stored); }, Qt::QueuedConnection);
+            else
+                TellSaveOutcome(stored);
+        });
     }
-    if (told)
-        return;
-    told = true;
-    MsgBox(SettingsNotSavedMessage(), MsgBoxButtons::OKOnly, MsgBoxIcon::Critical);
+    WriteDataFileInBackground();
+    ShowSavedLocations();
 }

@@ -23,3 +23,8 @@ QString SettingsNotSavedMessage();
 // update timer, a location's removal, Exit). When the settings could not be stored the user is
 // told in a message box, once: saves that keep failing say nothing more until one succeeds.
 void SaveAllSettingsTellingFailure();
+
+// The same save for the program's own steps (start-up, a new model run), whose files the
+// writer thread takes to the disk (platform/BackgroundWrites.h) while the program goes on: the
+// same files, written in the same order and as durably, with the failure told once it is known.
+void SaveAllSettingsInBackground();

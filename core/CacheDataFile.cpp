@@ -5,6 +5,7 @@
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
 #include "platform/AtomicFile.h"
+#include "platform/BackgroundWrites.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -127,9 +129,13 @@ QString CacheDataFilePath()
     return State().AppPath + QStringLiteral("/skyv.dat");
 }
 
-void WriteDataFile()
+namespace {
+
+// The whole file from State(), or nothing when LocationIndexMax cannot be read.
+std::optional<QByteArray> DataFileBytes()
 {
-    EndsSilently([] {
+    std::optional<QByteArray> bytes;
+    EndsSilently([&bytes] {
         WeatherState &state = State();
         const int last = LastCacheSlot(state.LocationIndexMax);
 
@@ -139,16 +145,32 @@ void WriteDataFile()
             text += OneLine(value);
             text += QLatin1String("\r\n");
         });
-
-        // Written beside the old file and renamed over it only once all of it is on disk, so a
-        // crash or a full disk leaves the previous cache in place. It holds the user's places:
-        // private to the user.
-        WriteFileAtomically(CacheDataFilePath(), AnsiBytes(text), FileAccess::Private);
+        bytes = AnsiBytes(text);
     });
+    return bytes;
+}
+
+} // namespace
+
+void WriteDataFile()
+{
+    // Written beside the old file and renamed over it only once all of it is on disk, so a
+    // crash or a full disk leaves the previous cache in place. It holds the user's places:
+    // private to the user. A write still on its way goes first.
+    FinishBackgroundWrites();
+    if (const std::optional<QByteArray> bytes = DataFileBytes())
+        WriteFileAtomically(CacheDataFilePath(), *bytes, FileAccess::Private);
+}
+
+void WriteDataFileInBackground()
+{
+    if (const std::optional<QByteArray> bytes = DataFileBytes())
+        WriteFileInBackground(CacheDataFilePath(), *bytes, FileAccess::Private);
 }
 
 void ReadDataFile()
 {
+    FinishBackgroundWrites();
     const QString path = CacheDataFilePath();
     try {
         WeatherState &state = State();

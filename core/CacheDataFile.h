@@ -21,6 +21,9 @@ QString CacheDataFilePath();
 // previous file stays as it was and the write ends silently. CR and LF inside a value are
 // written as spaces so that every value stays on its own line.
 void WriteDataFile();
+// The same write, made by the writer thread (platform/BackgroundWrites.h) so that the caller
+// does not wait for the disk; WriteDataFile and ReadDataFile wait for it first.
+void WriteDataFileInBackground();
 
 // Reads the file into State(), line by line in the layout above; lines past the layout are
 // ignored. When the file is missing, unreadable or too short, the fields read so far keep

@@ -1,12 +1,15 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/BackgroundWrites.h"
 #include "platform/HiveFile.h"
 
 #include <QFile>
 #include <QStandardPaths>
 #include <QStringList>
 #include <array>
+#include <functional>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -98,6 +101,7 @@ struct HiveCache
     HiveValues values;
     bool loaded = false;
     bool pending = false;   // changed inside a batch, not stored yet
+    int writing = 0;        // writes of the file given to the writer thread, not finished yet
     int readStatus = StoreStatus::Done;
 };
 
@@ -120,6 +124,9 @@ StoreState &Hives()
 HiveCache &Current(SettingsHive hive)
 {
     HiveCache &cache = Hives().hives[static_cast<size_t>(hive)];
+    // A save still on its way to the disk ends first: the file is then the values held.
+    if (cache.writing > 0)
+        FinishBackgroundWrites();
     const QString path = SettingsStore::hiveFile(hive);
     if (cache.pending && cache.path == path)
         return cache;
@@ -147,6 +154,8 @@ HiveCache &Current(SettingsHive hive)
 // Stores the hive's values; on failure the file keeps what it had, and so will the next read.
 int StoreHive(HiveCache &cache)
 {
+    if (cache.writing > 0)
+        FinishBackgroundWrites();
     cache.pending = false;
     const QString folder = SettingsStore::folder();
     QFileDevice::FileError error = QFileDevice::OpenError;
@@ -158,6 +167,33 @@ int StoreHive(HiveCache &cache)
     }
     cache.stamp = FileStamp::of(cache.path);
     return StoreStatus::Done;
+}
+
+// Hands the hive's values to the writer thread; `done` learns the outcome. On failure the
+// file keeps what it had, and so will the next read.
+void StoreHiveInBackground(size_t index, std::function<void(int)> done)
+{
+    HiveCache &cache = Hives().hives[index];
+    cache.pending = false;
+    if (!MakePrivateFolder(SettingsStore::folder())) {
+        cache.loaded = false;
+        done(StatusOf(QFileDevice::OpenError));
+        return;
+    }
+    ++cache.writing;
+    const QString path = cache.path;
+    WriteFileInBackground(path, cache.values.serialize(), FileAccess::Private,
+                          [index, path, done = std::move(done)](QFileDevice::FileError error) {
+                              HiveCache &written = Hives().hives[index];
+                              --written.writing;
+                              if (written.path == path) {
+                                  if (error != QFileDevice::NoError)
+                                      written.loaded = false;
+                                  else if (written.writing == 0 && written.loaded)
+                                      written.stamp = FileStamp::of(path);
+                              }
+                              done(StatusOf(error));
+                          });
 }
 
 } // namespace
@@ -235,6 +271,39 @@ SettingsBatch::~SettingsBatch()
 {
     commit();
     --Hives().batchDepth;
+}
+
+void SettingsBatch::commitInBackground(std::function<void(int status)> done)
+{
+    StoreState &store = Hives();
+    if (store.batchDepth != 1) {
+        done(StoreStatus::Done);
+        return;
+    }
+    // The first failure among the batch's refused writes and its files' writes, told once all
+    // of them are known.
+    struct Outcome
+    {
+        int status;
+        int waiting = 1;
+        std::function<void(int)> done;
+        void take(int stored)
+        {
+            if (status == StoreStatus::Done)
+                status = stored;
+            if (--waiting == 0)
+                done(status);
+        }
+    };
+    auto outcome = std::make_shared<Outcome>(Outcome{store.batchFailure, 1, std::move(done)});
+    store.batchFailure = StoreStatus::Done;
+    for (size_t index = 0; index < store.hives.size(); ++index) {
+        if (!store.hives[index].pending)
+            continue;
+        ++outcome->waiting;
+        StoreHiveInBackground(index, [outcome](int stored) { outcome->take(stored); });
+    }
+    outcome->take(StoreStatus::Done);
 }
 
 int SettingsBatch::commit()

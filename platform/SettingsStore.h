@@ -13,6 +13,7 @@
 #include "platform/StoreStatus.h"
 
 #include <QString>
+#include <functional>
 
 enum class SettingsHive { CurrentUser, LocalMachine, Users, ClassesRoot, CurrentConfig, DynData };
 
@@ -52,4 +53,8 @@ public:
     // Writes the pending values now (outermost batch only) and returns the status of the
     // file writes: Done, or the first failure, a write refused inside the batch included.
     int commit();
+    // The same, but the files are written by the writer thread (platform/BackgroundWrites.h):
+    // `done` gets the status on the UI thread once they are on disk. Reads and writes of the
+    // store meanwhile wait for them.
+    void commitInBackground(std::function<void(int status)> done);
 };

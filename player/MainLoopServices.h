@@ -33,6 +33,9 @@ public:
     virtual void AttachWindowStyles() = 0;
     virtual void LoadAllSettings() = 0;
     virtual void SaveAllSettings() = 0;
+    // The same save for the program's own steps (start-up, a new model run), whose files may
+    // reach the disk after the call returns.
+    virtual void SaveAllSettingsInBackground() { SaveAllSettings(); }
     virtual void SendUserProfile() = 0;
     // The first-run setup wizard (slot 0) or the wizard for a new location.
     virtual void AddLocation(int Slot) = 0;

@@ -55,7 +55,7 @@ void RunChain(MainLoopServices &s)
     s.DownloadServerMessages();
     s.RotateServerMessages();
     s.SetSoftwareStatus(QStringLiteral("saving"));
-    s.SaveAllSettings();
+    s.SaveAllSettingsInBackground();
     Step(s, 9);
     s.SetLocationSelectionIndex(State().LocationIndex);
     Step(s, 10);

@@ -122,7 +122,7 @@ void Forecasts(MainLoopServices &s)
         s.GetAvailableCategories();
     // The new run's forecasts and stamps go to disk at once: a program left running for days
     // and then ended without Exit starts from them, not from the data of its own start.
-    s.SaveAllSettings();
+    s.SaveAllSettingsInBackground();
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "core/SettingsKeys.h"
 #include "core/WeatherState.h"
 #include "platform/SettingsStore.h"
+#include "platform/BackgroundWrites.h"
+#include "tests/support/SyncCounter.h"
 #include "tests/support/TinyDisk.h"
 
 #include <QDir>
@@ -283,6 +285,56 @@ private slots:
         QVERIFY(disk.setReadOnly(true));
         SaveAllSettingsTellingFailure();
         QCOMPARE(boxes, (QStringList{told, told}));
+        Hooks().MsgBox = nullptr;
+    }
+
+    // The program's own saves (the start-up's, a new model run's) leave the wait for the disk
+    // to the writer thread: the calling thread never syncs, a read meanwhile waits for the
+    // save, and once written the settings and the cache file hold it.
+    void saveInBackgroundLeavesTheDiskToTheWriter()
+    {
+        setUpLocations(2);
+        const int all = SyncCalls();
+        const int here = SyncCallsOnThisThread();
+        SaveAllSettingsInBackground();
+        QCOMPARE(SyncCallsOnThisThread(), here);
+        QCOMPARE(State().LocationMenuItems.EditLocationTitle[1].Caption, "Place 1");
+        QCOMPARE(StoredZipCode(1), "02131");
+        FinishBackgroundWrites();
+        QVERIFY(SyncCalls() > all);
+        QCOMPARE(SyncCallsOnThisThread(), here);
+        restart();
+        LoadAllSettings();
+        QCOMPARE(State().LocationProfiles[1][Profile::Title], "Place 1");
+        QCOMPARE(State().HourlyForecasts[1][5].Tf, "71");
+    }
+
+    // A save in the background that fails is told once it is known, and once only, as the
+    // other saves are; the settings file keeps what it had.
+    void failedSaveInBackgroundIsToldOnce()
+    {
+        TinyDisk disk(64);
+        if (!disk.mounted())
+            QSKIP(qPrintable("no tiny disk: " + disk.failure()));
+        qputenv("XDG_CONFIG_HOME", disk.path().toUtf8());
+        QStringList boxes;
+        Hooks().MsgBox = [&](const QString &prompt, MsgBoxButtons, MsgBoxIcon) {
+            boxes << prompt;
+            return MsgBoxResult::OK;
+        };
+        setUpLocations(1);
+        QVERIFY(SaveAllSettings());
+        setUpLocations(2);
+        QVERIFY(disk.fill());
+        SaveAllSettingsInBackground();
+        FinishBackgroundWrites();
+        QTRY_COMPARE(boxes, QStringList{SettingsNotSavedMessage()});
+        SaveAllSettingsInBackground();
+        FinishBackgroundWrites();
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes, QStringList{SettingsNotSavedMessage()});
+        QCOMPARE(StoredZipCode(1), "");
+        QCOMPARE(StoredZipCode(0), "02130");
         Hooks().MsgBox = nullptr;
     }
 };

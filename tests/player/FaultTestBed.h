@@ -10,6 +10,7 @@
 // case starts again from them with the server's clock six hours on, so that new observations
 // and a new model run are there to fetch and the faulted replies are really asked for.
 
+#include "platform/BackgroundWrites.h"
 #include "core/AllSettings.h"
 #include "core/ProgramHooks.h"
 #include "core/ServerTable.h"
@@ -166,6 +167,9 @@ public:
     bool startAgainFromGoodStart(const char *clock = LaterClock)
     {
         StopTimers();
+        // The last start's saves reach the disk before its home is set back, as they would
+        // before that program ended.
+        FinishBackgroundWrites();
         State().reset();
         Messages.clear();
         Ended = false;

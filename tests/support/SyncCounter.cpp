@@ -6,6 +6,7 @@
 namespace {
 
 std::atomic<int> g_calls{0};
+thread_local int t_calls = 0;
 
 template <typename Function>
 Function Next(const char *name)
@@ -20,12 +21,18 @@ int SyncCalls()
     return g_calls.load();
 }
 
+int SyncCallsOnThisThread()
+{
+    return t_calls;
+}
+
 // The test executable's own definitions take the place of the C library's for every call made
 // in it, the program's libraries linked in included.
 extern "C" int fsync(int fd)
 {
     static const auto next = Next<int (*)(int)>("fsync");
     ++g_calls;
+    ++t_calls;
     return next(fd);
 }
 
@@ -33,5 +40,6 @@ extern "C" int fdatasync(int fd)
 {
     static const auto next = Next<int (*)(int)>("fdatasync");
     ++g_calls;
+    ++t_calls;
     return next(fd);
 }

@@ -8,3 +8,6 @@
 //     QCOMPARE(SyncCalls() - before, 0);
 
 int SyncCalls();
+
+// The calls made on the calling thread only: a write handed to another thread is not counted.
+int SyncCallsOnThisThread();
