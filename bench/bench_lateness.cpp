@@ -42,6 +42,7 @@
 // within) in place. --program measures another build of the program
 // (built for the same server port), e.g. an earlier one to compare with.
 
+#include "bench/BenchWorld.h"
 #include "bench/LatenessRecord.h"
 #include "bench/ShownPanels.h"
 #include "core/SettingsKeys.h"
@@ -507,15 +508,9 @@ int main(int argc, char *argv[])
         return 2;
     }
     XvfbDisplay x;
-    if (!x.start()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        return 2;
-    }
     LocalServer server;
-    if (!server.startOnPort(SKYVANE_SERVER_PORT, {}, 300000)) {
-        std::fprintf(stderr, "skyvane-server did not start on port %d (is it taken?)\n", SKYVANE_SERVER_PORT);
+    if (!StartDisplayAndServer(x, server))
         return 2;
-    }
     QTemporaryDir work;
     work.setAutoRemove(!keep);
     const QString folder = work.path();

@@ -32,6 +32,7 @@
 // simulated day must lie before the real date, so that a file not yet moved looks written in
 // the future and is never purged early.
 
+#include "bench/BenchWorld.h"
 #include "bench/ResidentMemory.h"
 #include "bench/ShownPanels.h"
 #include "core/DateText.h"
@@ -40,7 +41,6 @@
 #include "core/WeatherState.h"
 #include "tests/support/FastClock.h"
 #include "tests/support/LocalServer.h"
-#include "tests/support/PortWait.h"
 #include "tests/support/XvfbDisplay.h"
 
 #include <QCoreApplication>
@@ -312,17 +312,9 @@ int main(int argc, char *argv[])
     }
 
     XvfbDisplay x;
-    if (!x.start()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        return 2;
-    }
     LocalServer server;
-    if (!WaitForFreePort(SKYVANE_SERVER_PORT, 300000)
-        || !server.start({QStringLiteral("--port"), QString::number(SKYVANE_SERVER_PORT), QStringLiteral("--clock"),
-                          IsoTime(clock.start)})) {
-        std::fprintf(stderr, "skyvane-server did not start on port %d (is it taken?)\n", SKYVANE_SERVER_PORT);
+    if (!StartDisplayAndServer(x, server, {QStringLiteral("--clock"), IsoTime(clock.start)}))
         return 2;
-    }
     QTemporaryDir home;
     for (const char *folder : {"config", "data", "run"})
         QDir().mkpath(home.filePath(QLatin1String(folder)));

@@ -5,6 +5,7 @@
 // laid out by a first start) but each measured run starts without cached weather or temp
 // files, so it downloads everything.
 
+#include "bench/BenchWorld.h"
 #include "bench/ResidentMemory.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/ProgramHome.h"
@@ -66,15 +67,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     XvfbDisplay x;
-    if (!x.start()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        return 2;
-    }
     LocalServer server;
-    if (!server.startOnPort(SKYVANE_SERVER_PORT, {}, 300000)) {
-        std::fprintf(stderr, "skyvane-server did not start on port %d (is it taken?)\n", SKYVANE_SERVER_PORT);
+    if (!StartDisplayAndServer(x, server))
         return 2;
-    }
     ProgramHome home;
     home.storeLocations(FiveLocations, server.baseUrl() + QStringLiteral("/nexrad"));
 

@@ -151,33 +151,36 @@ HiveCache &Current(SettingsHive hive)
     return cache;
 }
 
-// Stores the hive's values; on failure the file keeps what it had, and so will the next read.
+// What a finished write of the hive's file leaves: on failure the file keeps what it had, and
+// so will the next read; once no other write is on its way, the file is the one held.
+int TakeWritten(HiveCache &cache, QFileDevice::FileError error)
+{
+    if (error != QFileDevice::NoError)
+        cache.loaded = false;
+    else if (cache.writing == 0)
+        cache.stamp = FileStamp::of(cache.path);
+    return StatusOf(error);
+}
+
+// Stores the hive's values in place, after the writes still on their way.
 int StoreHive(HiveCache &cache)
 {
     if (cache.writing > 0)
         FinishBackgroundWrites();
     cache.pending = false;
-    const QString folder = SettingsStore::folder();
     QFileDevice::FileError error = QFileDevice::OpenError;
-    if (MakePrivateFolder(folder))
+    if (MakePrivateFolder(SettingsStore::folder()))
         error = WriteFileAtomically(cache.path, cache.values.serialize(), FileAccess::Private);
-    if (error != QFileDevice::NoError) {
-        cache.loaded = false;
-        return StatusOf(error);
-    }
-    cache.stamp = FileStamp::of(cache.path);
-    return StoreStatus::Done;
+    return TakeWritten(cache, error);
 }
 
-// Hands the hive's values to the writer thread; `done` learns the outcome. On failure the
-// file keeps what it had, and so will the next read.
+// Hands the hive's values to the writer thread; `done` learns the outcome.
 void StoreHiveInBackground(size_t index, std::function<void(int)> done)
 {
     HiveCache &cache = Hives().hives[index];
     cache.pending = false;
     if (!MakePrivateFolder(SettingsStore::folder())) {
-        cache.loaded = false;
-        done(StatusOf(QFileDevice::OpenError));
+        done(TakeWritten(cache, QFileDevice::OpenError));
         return;
     }
     ++cache.writing;
@@ -186,13 +189,8 @@ void StoreHiveInBackground(size_t index, std::function<void(int)> done)
                           [index, path, done = std::move(done)](QFileDevice::FileError error) {
                               HiveCache &written = Hives().hives[index];
                               --written.writing;
-                              if (written.path == path) {
-                                  if (error != QFileDevice::NoError)
-                                      written.loaded = false;
-                                  else if (written.writing == 0 && written.loaded)
-                                      written.stamp = FileStamp::of(path);
-                              }
-                              done(StatusOf(error));
+                              // A hive that moved meanwhile (another settings folder) is not this file's.
+                              done(written.path == path ? TakeWritten(written, error) : StatusOf(error));
                           });
 }
 

@@ -123,17 +123,17 @@ bool HtmlView::ShowPage(const QString &html, const QString &filePath, const QStr
         QTextCursor edit(document());
         edit.beginEditBlock();
         LoadPage(html, filePath, url);
-        if (!TablesAsCounted(MeasureBuiltTables(*document()), shape)) {
+        const bool asCounted = TablesAsCounted(MeasureBuiltTables(*document()), shape);
+        if (!asCounted) {
             m_text = shownText;
             m_filePath = shownFilePath;
             m_url = shownUrl;
             LoadPage(m_text, m_filePath, m_url);
-            KeepShapedText(document());
-            edit.endEditBlock();
-            return false;
         }
         KeepShapedText(document());
         edit.endEditBlock();
+        if (!asCounted)
+            return false;
         m_shown = true;
     }
     ApplyScrollBars(PageWithoutScrollBars(html));
