@@ -7,11 +7,14 @@
 #include "core/RuntimeError.h"
 #include "core/SettingsKeys.h"
 #include "core/WeatherState.h"
+#include "platform/BackgroundWrites.h"
 #include "platform/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QDir>
+
+#include <functional>
 
 namespace {
 
@@ -79,33 +82,80 @@ void ShowSavedLocations()
 }
 
 // A running program saves at every new model run: a folder that stays read-only is told of
-// once, not at every save.
-void TellSaveOutcome(bool stored)
+// once, not at every save; once a save succeeds, the next failure is told again.
+void TellOnce(bool saved, bool &told, const QString &message)
 {
-    bool &told = State().SaveFailureTold;
-    if (stored) {
+    if (saved) {
         told = false;
         return;
     }
     if (told)
         return;
     told = true;
-    MsgBox(SettingsNotSavedMessage(), MsgBoxButtons::OKOnly, MsgBoxIcon::Critical);
+    MsgBox(message, MsgBoxButtons::OKOnly, MsgBoxIcon::Critical);
+}
+
+void TellSettingsOutcome(bool stored)
+{
+    TellOnce(stored, State().SaveFailureTold, SettingsNotSavedMessage());
+}
+
+void TellCacheOutcome(CacheWrite written)
+{
+    if (written != CacheWrite::NothingToWrite)
+        TellOnce(written == CacheWrite::Written, State().CacheFailureTold, CacheNotSavedMessage());
+}
+
+// An outcome learnt from the writer thread comes while the store waits for it, maybe in the
+// middle of a read: the user is told from the event loop, not from there.
+void TellLater(std::function<void()> tell)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(tell), Qt::QueuedConnection);
+    else
+        tell();
+}
+
+struct SaveOutcome
+{
+    bool SettingsStored = false;
+    CacheWrite Cache = CacheWrite::NothingToWrite;
+};
+
+// The settings name the model run of the forecasts they go with, and a start that finds them
+// takes skyv.dat for that run: they must never name a newer run than the file on disk holds,
+// whenever the program is killed or a write fails. The location count must never be smaller
+// than the file's either (a start would read its lines out of place), so the settings go
+// first, naming the run the file on disk holds, and name the new run once the file holds it.
+SaveOutcome SaveInPlace()
+{
+    // The writes on their way end first: the file's stamps are then known.
+    FinishBackgroundWrites();
+    const WeatherState &state = State();
+    const bool newRun = state.ModelLocal != state.CachedModelLocal || state.ModelServer != state.CachedModelServer;
+    SaveOutcome outcome;
+    {
+        SettingsBatch batch;
+        SaveAllKeys();
+        if (newRun)
+            SaveModelStamps(state.CachedModelLocal, state.CachedModelServer);
+        outcome.SettingsStored = batch.commit() == StoreStatus::Done;
+    }
+    outcome.Cache = WriteDataFile();
+    if (newRun && outcome.SettingsStored && outcome.Cache == CacheWrite::Written) {
+        SettingsBatch batch;
+        SaveModelStamps(state.ModelLocal, state.ModelServer);
+        outcome.SettingsStored = batch.commit() == StoreStatus::Done;
+    }
+    ShowSavedLocations();
+    return outcome;
 }
 
 } // namespace
 
 bool SaveAllSettings()
 {
-    bool stored = false;
-    {
-        SettingsBatch batch;
-        SaveAllKeys();
-        stored = batch.commit() == StoreStatus::Done;
-    }
-    WriteDataFile();
-    ShowSavedLocations();
-    return stored;
+    return SaveInPlace().SettingsStored;
 }
 
 QString SettingsNotSavedMessage()
@@ -115,26 +165,37 @@ QString SettingsNotSavedMessage()
         .arg(QDir::toNativeSeparators(SettingsStore::folder()));
 }
 
+QString CacheNotSavedMessage()
+{
+    return QStringLiteral("ERROR: Skyvane could not save the downloaded weather in %1. Check that this folder can be "
+                          "written and has free space; until then, Skyvane downloads the forecasts again when it starts.")
+        .arg(QDir::toNativeSeparators(State().AppPath));
+}
+
 void SaveAllSettingsTellingFailure()
 {
-    TellSaveOutcome(SaveAllSettings());
+    const SaveOutcome outcome = SaveInPlace();
+    TellSettingsOutcome(outcome.SettingsStored);
+    TellCacheOutcome(outcome.Cache);
 }
 
 void SaveAllSettingsInBackground()
 {
+    // These saves come with a new model run (or the start-up's downloads) and change no
+    // location: skyv.dat goes first, and the settings, which name its run, only once it is on
+    // disk. When it cannot be written, the settings keep what they hold, still naming the run
+    // the file on disk holds, and the failure is told.
+    const BackgroundWrite cache = WriteDataFileInBackground(
+        [](CacheWrite written) { TellLater([written] { TellCacheOutcome(written); }); });
     {
         SettingsBatch batch;
         SaveAllKeys();
-        // The outcome comes while the store waits for the writer, maybe in the middle of a read:
-        // the user is told from the event loop, not from there.
-        batch.commitInBackground([](int status) {
-            const bool stored = status == StoreStatus::Done;
-            if (QCoreApplication *app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(app, [stored] { TellSaveOutcome(stored); }, Qt::QueuedConnection);
-            else
-                TellSaveOutcome(stored);
-        });
+        batch.commitInBackground(
+            [](int status) {
+                if (status != StoreStatus::Skipped)
+                    TellLater([stored = status == StoreStatus::Done] { TellSettingsOutcome(stored); });
+            },
+            cache);
     }
-    WriteDataFileInBackground();
     ShowSavedLocations();
 }

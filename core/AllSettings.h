@@ -14,17 +14,23 @@ void LoadAllSettings();
 // when the settings could not be stored: their folder cannot be written, the disk is full, or
 // their file cannot be read (and so is never replaced). The cache file holds downloaded
 // weather only; a failed write of it costs a download at the next start and is not counted.
+// Whenever the program is killed and whatever write fails, the model-run stamps stored in the
+// settings never name a newer run than skyv.dat holds.
 bool SaveAllSettings();
 
 // What the user is told when the settings could not be saved.
 QString SettingsNotSavedMessage();
+// What the user is told when skyv.dat could not be saved.
+QString CacheNotSavedMessage();
 
 // SaveAllSettings for the saves of the running program (start-up, the setup wizard's Done, the
-// update timer, a location's removal, Exit). When the settings could not be stored the user is
-// told in a message box, once: saves that keep failing say nothing more until one succeeds.
+// update timer, a location's removal, Exit). When the settings or skyv.dat could not be stored
+// the user is told in a message box, once: saves that keep failing say nothing more until one
+// succeeds.
 void SaveAllSettingsTellingFailure();
 
 // The same save for the program's own steps (start-up, a new model run), whose files the
 // writer thread takes to the disk (platform/BackgroundWrites.h) while the program goes on: the
-// same files, written in the same order and as durably, with the failure told once it is known.
+// same files, as durably, with a failure told once it is known. skyv.dat goes first and the
+// settings follow only once it is written.
 void SaveAllSettingsInBackground();

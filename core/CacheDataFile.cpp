@@ -105,6 +105,13 @@ private:
     QStringDecoder m_decoder;
 };
 
+// The stamps of the weather the file now on disk holds.
+void TakeCachedStamps(const QString &modelLocal, const QString &modelServer)
+{
+    State().CachedModelLocal = modelLocal;
+    State().CachedModelServer = modelServer;
+}
+
 // The read failed: make every later check download again, and drop the damaged file.
 // Clearing the slot stamps raises the same run-time error again when L is unusable.
 void ForgetCachedStamps(const QString &path)
@@ -112,6 +119,7 @@ void ForgetCachedStamps(const QString &path)
     WeatherState &state = State();
     state.ModelLocal.clear();
     state.ModelServer.clear();
+    TakeCachedStamps(QString(), QString());
     const int last = LastCacheSlot(state.LocationIndexMax);
     for (int i = 0; i <= last; ++i) {
         CheckIndex(i, LocationSlots, "CurrentObservations");
@@ -121,6 +129,7 @@ void ForgetCachedStamps(const QString &path)
     if (QFile::exists(path))
         KillFile(path);
 }
+
 
 } // namespace
 
@@ -152,20 +161,46 @@ std::optional<QByteArray> DataFileBytes()
 
 } // namespace
 
-void WriteDataFile()
+CacheWrite WriteDataFile()
 {
     // Written beside the old file and renamed over it only once all of it is on disk, so a
     // crash or a full disk leaves the previous cache in place. It holds the user's places:
     // private to the user. A write still on its way goes first.
     FinishBackgroundWrites();
-    if (const std::optional<QByteArray> bytes = DataFileBytes())
-        WriteFileAtomically(CacheDataFilePath(), *bytes, FileAccess::Private);
+    const std::optional<QByteArray> bytes = DataFileBytes();
+    if (!bytes)
+        return CacheWrite::NothingToWrite;
+    if (WriteFileAtomically(CacheDataFilePath(), *bytes, FileAccess::Private) != QFileDevice::NoError)
+        return CacheWrite::Failed;
+    TakeCachedStamps(State().ModelLocal, State().ModelServer);
+    return CacheWrite::Written;
 }
 
-void WriteDataFileInBackground()
+BackgroundWrite WriteDataFileInBackground(std::function<void(CacheWrite)> done)
 {
-    if (const std::optional<QByteArray> bytes = DataFileBytes())
-        WriteFileInBackground(CacheDataFilePath(), *bytes, FileAccess::Private);
+    const std::optional<QByteArray> bytes = DataFileBytes();
+    if (!bytes) {
+        if (done)
+            done(CacheWrite::NothingToWrite);
+        return {};
+    }
+    return WriteFileInBackground(
+        CacheDataFilePath(), *bytes, FileAccess::Private,
+        [modelLocal = State().ModelLocal, modelServer = State().ModelServer,
+         done = std::move(done)](QFileDevice::FileError error) {
+            if (error == QFileDevice::NoError)
+                TakeCachedStamps(modelLocal, modelServer);
+            if (done)
+                done(error == QFileDevice::NoError ? CacheWrite::Written : CacheWrite::Failed);
+        });
+}
+
+void KillDataFile()
+{
+    // A write given before would otherwise rename a new file in after the deletion.
+    FinishBackgroundWrites();
+    KillFile(CacheDataFilePath());
+    TakeCachedStamps(QString(), QString());
 }
 
 void ReadDataFile()
@@ -180,6 +215,7 @@ void ReadDataFile()
             throw RuntimeError(QStringLiteral("cannot open %1").arg(path));
         LineReader lines(file);
         ForEachCacheValue(state, last, [&](QString &field) { field = lines.next(); });
+        TakeCachedStamps(state.ModelLocal, state.ModelServer);
     } catch (const RuntimeError &) {
         ForgetCachedStamps(path);
     }

@@ -11,24 +11,37 @@
 // FrameUrls belongs to the product on show, so every slot's block carries the same copy and
 // reading keeps the last slot's.
 
+#include "platform/BackgroundWrites.h"
+
 #include <QString>
+#include <functional>
 
 // AppPath + "/skyv.dat".
 QString CacheDataFilePath();
 
+// What a write of the file came to: written whole, failed (the previous file stays as it
+// was), or nothing to write (LocationIndexMax empty, not a number or past the table).
+enum class CacheWrite { Written, Failed, NothingToWrite };
+
 // Writes the whole file from State(). The file is replaced atomically: when anything fails
-// (folder missing, disk full, LocationIndexMax empty, not a number or past the table) the
-// previous file stays as it was and the write ends silently. CR and LF inside a value are
-// written as spaces so that every value stays on its own line.
-void WriteDataFile();
+// (folder missing, disk full) the previous file stays as it was. CR and LF inside a value are
+// written as spaces so that every value stays on its own line. A file written whole makes the
+// model-run stamps of State() those of the file (CachedModelLocal, CachedModelServer).
+CacheWrite WriteDataFile();
 // The same write, made by the writer thread (platform/BackgroundWrites.h) so that the caller
-// does not wait for the disk; WriteDataFile and ReadDataFile wait for it first.
-void WriteDataFileInBackground();
+// does not wait for the disk; WriteDataFile and ReadDataFile wait for it first. `done` learns
+// the outcome on the UI thread. Returns the write given, or nothing when there is nothing to
+// write (`done` then runs at once with NothingToWrite).
+BackgroundWrite WriteDataFileInBackground(std::function<void(CacheWrite)> done = {});
+
+// Deletes the file, after the writes of it still on their way, and forgets its stamps.
+void KillDataFile();
 
 // Reads the file into State(), line by line in the layout above; lines past the layout are
-// ignored. When the file is missing, unreadable or too short, the fields read so far keep
-// their new values, ModelLocal, ModelServer and the observation stamps of slots 0..L are
-// cleared, so the next checks download everything again, and the file is deleted.
+// ignored; the stamps ModelLocal and ModelServer, as loaded, become the file's. When the file
+// is missing, unreadable or too short, the fields read so far keep their new values,
+// ModelLocal, ModelServer and the observation stamps of slots 0..L are cleared, so the next
+// checks download everything again, and the file is deleted.
 // When LocationIndexMax is empty or not a number (or names a slot past the table), clearing
 // the stamps of slots 0..L cannot finish: ReadDataFile clears the model stamps (and the slot
 // stamps it can reach) and lets the RuntimeError pass on to its caller, leaving the file.

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 
 // Every number here is read and written with std::from_chars and std::to_chars, which use a
 // point whatever the user's locale: Qt sets the C library's locale from LANG, and under a
@@ -79,14 +80,44 @@ double RoundHalfEven(double value, int decimals)
 {
     if (decimals <= 0 || !std::isfinite(value))
         return std::nearbyint(value);
-    // to_chars rounds the exact binary value to `decimals` places, an exact half to even: 2.675
-    // is held as 2.67499999999999982..., so it gives 2.67, and 0.125 gives 0.12.
-    const QByteArray text = Written(value, std::chars_format::fixed, decimals).toLatin1();
-    if (text.isEmpty())
+    // The half is judged on the number as it is written, its shortest decimal text, not on the
+    // binary value behind it: "33.445" is held as 33.44500000000000028... and "40.135" as
+    // 40.13499999999999801..., and both are halves that go to the even digit (33.44, 40.14).
+    char buf[400];
+    const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
+    if (written.ec != std::errc())
         return value;
+    std::string digits(buf, written.ptr);
+    const size_t point = digits.find('.');
+    if (point == std::string::npos || digits.size() - point - 1 <= static_cast<size_t>(decimals))
+        return value;
+    const size_t cut = point + 1 + static_cast<size_t>(decimals);
+    const char first = digits[cut];
+    const bool pastHalf = digits.find_first_not_of('0', cut + 1) != std::string::npos;
+    digits.erase(cut);
+    const char kept = digits.back();
+    const bool up = first > '5' || (first == '5' && (pastHalf || (kept - '0') % 2 == 1));
+    if (up) {
+        // Carry from the last kept digit, over the point, maybe into a new leading digit.
+        size_t i = digits.size();
+        for (;;) {
+            if (i == 0) {
+                digits.insert(digits.begin(), '1');
+                break;
+            }
+            --i;
+            if (digits[i] == '.')
+                continue;
+            if (digits[i] != '9') {
+                ++digits[i];
+                break;
+            }
+            digits[i] = '0';
+        }
+    }
     double rounded = 0.0;
-    std::from_chars(text.constData(), text.constData() + text.size(), rounded);
-    return rounded;
+    std::from_chars(digits.data(), digits.data() + digits.size(), rounded);
+    return std::signbit(value) ? -rounded : rounded;
 }
 
 QString NumberText(double value)

@@ -10,7 +10,8 @@ double NumericValue(const QString &text);
 // Strict reading for places where a non-number is a run-time error (RuntimeError).
 double ToNumber(const QString &text);
 
-// Rounding halves to the even neighbour, to a whole number or to `decimals` places.
+// Rounding halves to the even neighbour, to a whole number or to `decimals` places. A half is
+// a half as the number is written (its shortest decimal text): 33.445 gives 33.44, 40.135 40.14.
 double RoundHalfEven(double value, int decimals = 0);
 
 // Shortest decimal text with at most 15 significant digits and no trailing zeros:

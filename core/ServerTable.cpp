@@ -1,8 +1,8 @@
 #include "core/ServerTable.h"
 
+#include "core/CacheDataFile.h"
 #include "core/HttpClients.h"
 #include "core/HttpFetch.h"
-#include "core/KillFile.h"
 #include "core/Numbers.h"
 #include "core/ProgramHooks.h"
 #include "core/ProgressWindowState.h"
@@ -55,7 +55,7 @@ bool InstallUpdate(int Mode, const QString &ServerVersion)
         QFile::remove(file);
         return false;
     }
-    KillFile(State().AppPath + QStringLiteral("/skyv.dat"));
+    KillDataFile();
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return QProcess::startDetached(file, {});
 }

@@ -255,8 +255,7 @@ void WriteSettings()
               state.LocationIndexMax.isEmpty() ? QString() : NumericText(state.LocationIndexMax));
     WriteText(SettingsKeyPath, QStringLiteral("TrayLocationIndex"), QString::number(state.TrayLocationIndex));
     WriteText(SettingsKeyPath, QStringLiteral("GMTStartTime"), state.GMTStartTime);
-    WriteText(SettingsKeyPath, QStringLiteral("ModelLocal"), state.ModelLocal);
-    WriteText(SettingsKeyPath, QStringLiteral("ModelServer"), state.ModelServer);
+    SaveModelStamps(state.ModelLocal, state.ModelServer);
     WriteText(SettingsKeyPath, QStringLiteral("StartHourIndex"), state.StartHourIndex);
     WriteText(SettingsKeyPath, QStringLiteral("StopHourIndex"), state.StopHourIndex);
 }
@@ -304,6 +303,12 @@ void SaveSettingsKey()
 {
     SettingsBatch batch;
     EndsSilently(WriteSettings);
+}
+
+void SaveModelStamps(const QString &modelLocal, const QString &modelServer)
+{
+    WriteText(SettingsKeyPath, QStringLiteral("ModelLocal"), modelLocal);
+    WriteText(SettingsKeyPath, QStringLiteral("ModelServer"), modelServer);
 }
 
 bool SaveOptionsKey()

@@ -22,6 +22,9 @@ void LoadOptionsKey();
 // Writes Settings. An empty LocationIndexMax stays empty, so the next start still knows that
 // no location is set up.
 void SaveSettingsKey();
+// Writes the model-run stamps ModelLocal and ModelServer of Settings, the same values the
+// key's save writes.
+void SaveModelStamps(const QString &modelLocal, const QString &modelServer);
 // Writes Options from the options store (LegendFlag from the program-wide value), all values
 // in one write of the store. Returns false when they could not be stored. Inside a larger
 // save (a SettingsBatch) the values go to disk with it, and that save reports the outcome.

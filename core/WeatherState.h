@@ -116,6 +116,7 @@ struct WeatherState
     QString HostsURL;
     QString AppPath;                // install folder: prefix of every file read or written
     bool SaveFailureTold = false;   // the user was told the settings could not be saved; until a save succeeds
+    bool CacheFailureTold = false;  // the same for skyv.dat
 
     // What windows show and core fills: the options dialog's live store, the main window's
     // place, its location list and the popup menu's location menus.
@@ -135,6 +136,11 @@ struct WeatherState
     QString ModelLocal;
     QString ModelServer;
     QString ModelServerTrip;        // not persisted
+    // The model-run stamps of the forecasts skyv.dat holds on disk, as far as this run knows
+    // (empty: none): the stamps stored in the settings are never newer, so that no start takes
+    // an older cache for the run it names.
+    QString CachedModelLocal;
+    QString CachedModelServer;
     QString GMTStartTime;
     QString StartHourIndex = QStringLiteral("0");
     QString StopHourIndex = QStringLiteral("59");

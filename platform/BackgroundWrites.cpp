@@ -9,6 +9,12 @@
 #include <thread>
 #include <vector>
 
+// Written and read on the writer thread only: a job runs after every job given before it.
+struct BackgroundWriteOutcome
+{
+    QFileDevice::FileError result = QFileDevice::NoError;
+};
+
 namespace {
 
 struct Job
@@ -17,6 +23,8 @@ struct Job
     QByteArray bytes;
     FileAccess access;
     std::function<void(QFileDevice::FileError)> done;
+    BackgroundWrite outcome;
+    BackgroundWrite onlyAfter;
     QFileDevice::FileError result = QFileDevice::NoError;
 };
 
@@ -91,7 +99,11 @@ private:
             m_waiting.pop_front();
             m_writing = true;
             lock.unlock();
-            job.result = WriteFileAtomically(job.path, job.bytes, job.access);
+            if (job.onlyAfter && job.onlyAfter->result != QFileDevice::NoError)
+                job.result = QFileDevice::AbortError;
+            else
+                job.result = WriteFileAtomically(job.path, job.bytes, job.access);
+            job.outcome->result = job.result;
             lock.lock();
             m_writing = false;
             m_finished.push_back(std::move(job));
@@ -121,10 +133,12 @@ Writer &TheWriter()
 
 } // namespace
 
-void WriteFileInBackground(const QString &path, const QByteArray &bytes, FileAccess access,
-                           std::function<void(QFileDevice::FileError)> done)
+BackgroundWrite WriteFileInBackground(const QString &path, const QByteArray &bytes, FileAccess access,
+                                      std::function<void(QFileDevice::FileError)> done, BackgroundWrite onlyAfter)
 {
-    TheWriter().give(Job{path, bytes, access, std::move(done)});
+    auto outcome = std::make_shared<BackgroundWriteOutcome>();
+    TheWriter().give(Job{path, bytes, access, std::move(done), outcome, std::move(onlyAfter)});
+    return outcome;
 }
 
 void FinishBackgroundWrites()

@@ -9,9 +9,18 @@
 #include "platform/AtomicFile.h"
 
 #include <functional>
+#include <memory>
 
-void WriteFileInBackground(const QString &path, const QByteArray &bytes, FileAccess access,
-                           std::function<void(QFileDevice::FileError)> done = {});
+// A write given to the writer thread, for a later write that must be made only after it
+// succeeded.
+struct BackgroundWriteOutcome;
+using BackgroundWrite = std::shared_ptr<BackgroundWriteOutcome>;
+
+// Gives a write to the writer thread. With `onlyAfter`, the file is written only when that
+// earlier write succeeded; otherwise it is left as it is and `done` gets AbortError.
+BackgroundWrite WriteFileInBackground(const QString &path, const QByteArray &bytes, FileAccess access,
+                                      std::function<void(QFileDevice::FileError)> done = {},
+                                      BackgroundWrite onlyAfter = {});
 
 // Waits until every write given so far is on disk (or failed) and runs their `done` calls.
 void FinishBackgroundWrites();

@@ -56,6 +56,7 @@ int StatusOf(QFileDevice::FileError error)
 {
     switch (error) {
     case QFileDevice::NoError: return StoreStatus::Done;
+    case QFileDevice::AbortError: return StoreStatus::Skipped;
     case QFileDevice::ResourceError: return StoreStatus::DiskFull;
     case QFileDevice::OpenError:
     case QFileDevice::PermissionsError: return StoreStatus::AccessDenied;
@@ -175,7 +176,7 @@ int StoreHive(HiveCache &cache)
 }
 
 // Hands the hive's values to the writer thread; `done` learns the outcome.
-void StoreHiveInBackground(size_t index, std::function<void(int)> done)
+void StoreHiveInBackground(size_t index, std::function<void(int)> done, const BackgroundWrite &onlyAfter)
 {
     HiveCache &cache = Hives().hives[index];
     cache.pending = false;
@@ -191,7 +192,8 @@ void StoreHiveInBackground(size_t index, std::function<void(int)> done)
                               --written.writing;
                               // A hive that moved meanwhile (another settings folder) is not this file's.
                               done(written.path == path ? TakeWritten(written, error) : StatusOf(error));
-                          });
+                          },
+                          onlyAfter);
 }
 
 } // namespace
@@ -271,7 +273,7 @@ SettingsBatch::~SettingsBatch()
     --Hives().batchDepth;
 }
 
-void SettingsBatch::commitInBackground(std::function<void(int status)> done)
+void SettingsBatch::commitInBackground(std::function<void(int status)> done, BackgroundWrite onlyAfter)
 {
     StoreState &store = Hives();
     if (store.batchDepth != 1) {
@@ -299,7 +301,7 @@ void SettingsBatch::commitInBackground(std::function<void(int status)> done)
         if (!store.hives[index].pending)
             continue;
         ++outcome->waiting;
-        StoreHiveInBackground(index, [outcome](int stored) { outcome->take(stored); });
+        StoreHiveInBackground(index, [outcome](int stored) { outcome->take(stored); }, onlyAfter);
     }
     outcome->take(StoreStatus::Done);
 }

@@ -10,6 +10,7 @@
 // Each write outside a SettingsBatch is stored at once. Inside a batch the writes are held
 // and stored together when the batch ends, one file write per hive.
 
+#include "platform/BackgroundWrites.h"
 #include "platform/StoreStatus.h"
 
 #include <QString>
@@ -55,6 +56,8 @@ public:
     int commit();
     // The same, but the files are written by the writer thread (platform/BackgroundWrites.h):
     // `done` gets the status on the UI thread once they are on disk. Reads and writes of the
-    // store meanwhile wait for them.
-    void commitInBackground(std::function<void(int status)> done);
+    // store meanwhile wait for them. With `onlyAfter`, the files are written only when that
+    // earlier write succeeded; otherwise they keep what they hold, the values held are read
+    // from them again, and `done` gets Skipped.
+    void commitInBackground(std::function<void(int status)> done, BackgroundWrite onlyAfter = {});
 };

@@ -11,4 +11,5 @@ constexpr int WriteFault = 29;       // writing the file failed
 constexpr int InvalidParameter = 87; // a name or value the file format cannot hold
 constexpr int DiskFull = 112;
 constexpr int Corrupt = 1009;        // the file could not be parsed
+constexpr int Skipped = 1223;        // not written: the write it had to follow failed
 } // namespace StoreStatus

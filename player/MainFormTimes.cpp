@@ -160,8 +160,11 @@ void MainForm::PlaceLocationMarks()
                                                   NumericValue(location[Profile::Latitude]));
         QFrame *marker = ImagePoints[k];
         WhitenMarker(*marker);
-        // The marks sit on the map image, whose corner is the view's.
-        marker->move(Display1->pos() + QPoint(int(RoundHalfEven(corner.x())), int(RoundHalfEven(corner.y()))));
+        // The mark sits where the view draws the location's pixel now: a map smaller than the
+        // view is drawn centred in it, and the view may be scrolled or zoomed.
+        const QPointF mark(3, 3);
+        const QPointF place = Display1->ViewPointOf(corner + mark) - mark;
+        marker->move(Display1->viewport()->mapTo(this, QPoint(int(RoundHalfEven(place.x())), int(RoundHalfEven(place.y())))));
         marker->setEnabled(false);
         marker->show();
         marker->raise();

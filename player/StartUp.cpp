@@ -1,7 +1,6 @@
 #include "player/StartUp.h"
 
 #include "core/CacheDataFile.h"
-#include "core/KillFile.h"
 #include "core/ProgramHooks.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
@@ -167,7 +166,7 @@ void Form_Load(MainLoopServices &services)
         RunStartUp(services);
     } catch (const RuntimeError &) {
         // The cache may be what failed: start from nothing next time.
-        KillFile(CacheDataFilePath());
+        KillDataFile();
         services.EndProgram();
     }
 }

@@ -29,6 +29,10 @@ int Nearest(double value)
 ImageView::ImageView(QWidget *parent) : QAbstractScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    // Places the viewport in the frameless view now: a view that has not been shown yet (the
+    // main window is made ready while hidden) would otherwise keep the framed place, one pixel
+    // in, until its first show, and whatever is placed over its pictures would be off by one.
+    setViewportMargins(0, 0, 0, 0);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);

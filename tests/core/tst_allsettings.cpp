@@ -6,16 +6,20 @@
 #include "core/RuntimeError.h"
 #include "core/SettingsKeys.h"
 #include "core/WeatherState.h"
-#include "platform/SettingsStore.h"
 #include "platform/BackgroundWrites.h"
+#include "platform/HiveFile.h"
+#include "platform/SettingsStore.h"
+#include "tests/support/RenameWatch.h"
 #include "tests/support/SyncCounter.h"
 #include "tests/support/TinyDisk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <mutex>
 
 class TestAllSettings : public QObject
 {
@@ -54,6 +58,49 @@ class TestAllSettings : public QObject
         return result.toString();
     }
 
+    // A new model run: its stamps and every hourly slot's time name it.
+    static void NewRun(int run)
+    {
+        WeatherState &s = State();
+        s.ModelLocal = s.ModelServer = QString::number(run);
+        for (auto &location : s.HourlyForecasts)
+            for (HourlyForecastSlot &h : location)
+                h.Ut = QString::number(run);
+    }
+
+    // The run the stored settings name, and the run skyv.dat holds (-1: none), read from the
+    // files as a new start would find them.
+    static int StoredRun()
+    {
+        QString run;
+        ReadRegistryValueText("ModelLocal", run);
+        bool ok = false;
+        const int n = run.toInt(&ok);
+        return ok ? n : -1;
+    }
+    static int CachedRun()
+    {
+        QFile file(CacheDataFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        // 1143 lines a slot, the current conditions of every slot (16 lines each) first, then
+        // slot 0's first hourly time.
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        const qsizetype first = (lines.size() - 1) / 1143 * 16;
+        bool ok = false;
+        const int n = lines.size() > first ? lines[first].trimmed().toInt(&ok) : 0;
+        return ok ? n : -1;
+    }
+    static void ReadRegistryValueText(const QString &name, QString &text)
+    {
+        // Straight from the file, as a new process reads it.
+        QFile file(SettingsStore::hiveFile(SettingsHive::CurrentUser));
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const QString key = QString(SettingsKeyPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        HiveValues::parse(file.readAll()).value(key + QLatin1Char('/') + name, text);
+    }
+
     static void restart()
     {
         // A new run: memory is empty, the store and the cache file remain.
@@ -63,6 +110,12 @@ class TestAllSettings : public QObject
     }
 
 private slots:
+    void cleanup()
+    {
+        StopWatchingRenames();
+        Hooks().MsgBox = nullptr;
+    }
+
     void init()
     {
         m_home = std::make_unique<QTemporaryDir>();
@@ -285,6 +338,122 @@ private slots:
         QVERIFY(disk.setReadOnly(true));
         SaveAllSettingsTellingFailure();
         QCOMPARE(boxes, (QStringList{told, told}));
+        Hooks().MsgBox = nullptr;
+    }
+
+    // The settings name the model run of the forecasts skyv.dat holds, and a start trusts them:
+    // at every moment a kill could leave (after each rename of either file), through saves in
+    // place and in the background, each with a new run, they never name a newer run than the
+    // file holds. The worst a kill can cost is one download too many.
+    void storedRunNeverNewerThanTheCache()
+    {
+        setUpLocations(2);
+        struct Moment
+        {
+            QString target;
+            int stored;
+            int cached;
+        };
+        std::mutex mutex;
+        QList<Moment> moments;
+        WatchRenames([&](const QString &target) {
+            const QString name = QFileInfo(target).fileName();
+            if (name != "HKCU.ini" && name != "skyv.dat")
+                return;
+            std::lock_guard lock(mutex);
+            moments << Moment{name, StoredRun(), CachedRun()};
+        });
+        NewRun(1);
+        QVERIFY(SaveAllSettings());
+        NewRun(2);
+        SaveAllSettingsInBackground();
+        FinishBackgroundWrites();
+        NewRun(3);
+        QVERIFY(SaveAllSettings());
+        NewRun(4);
+        SaveAllSettingsInBackground();
+        FinishBackgroundWrites();
+        // A save with no new run in between.
+        QVERIFY(SaveAllSettings());
+        StopWatchingRenames();
+
+        QVERIFY(moments.size() >= 8);
+        for (const Moment &m : moments)
+            QVERIFY2(m.stored <= m.cached, qPrintable(QString("after the rename of %1 the settings name run %2, skyv.dat holds %3")
+                                                          .arg(m.target).arg(m.stored).arg(m.cached)));
+        QCOMPARE(StoredRun(), 4);
+        QCOMPARE(CachedRun(), 4);
+    }
+
+    // A skyv.dat that cannot be written (a full data folder) keeps its run, and so do the stored
+    // stamps, so the next start downloads the forecasts again; the user is told once, as for
+    // the settings, and again after a save that succeeded. Saves in place still store the rest
+    // of the settings.
+    void failedCacheSaveKeepsTheStoredRun_data()
+    {
+        QTest::addColumn<bool>("inBackground");
+        QTest::newRow("in place") << false;
+        QTest::newRow("in the background") << true;
+    }
+    void failedCacheSaveKeepsTheStoredRun()
+    {
+        QFETCH(bool, inBackground);
+        QStringList boxes;
+        Hooks().MsgBox = [&](const QString &prompt, MsgBoxButtons buttons, MsgBoxIcon icon) {
+            boxes << prompt;
+            if (buttons != MsgBoxButtons::OKOnly || icon != MsgBoxIcon::Critical)
+                boxes << "not a critical OK box";
+            return MsgBoxResult::OK;
+        };
+        const auto save = [inBackground] {
+            if (inBackground) {
+                SaveAllSettingsInBackground();
+                FinishBackgroundWrites();
+                QCoreApplication::processEvents();
+            } else {
+                SaveAllSettingsTellingFailure();
+            }
+        };
+        setUpLocations(2);
+        NewRun(1);
+        save();
+        QCOMPARE(boxes, QStringList{});
+
+        FailRenamesOnto("skyv.dat");
+        NewRun(2);
+        State().LocationProfiles[1][Profile::ZipCode] = "02199";
+        save();
+        const QString told = CacheNotSavedMessage();
+        QVERIFY(told.startsWith("ERROR: "));
+        QVERIFY(told.contains(QDir::toNativeSeparators(State().AppPath)));
+        QCOMPARE(boxes, QStringList{told});
+        QCOMPARE(StoredRun(), 1);
+        QCOMPARE(CachedRun(), 1);
+        NewRun(3);
+        save();
+        QCOMPARE(boxes, QStringList{told});
+        QCOMPARE(StoredRun(), 1);
+        // Only a save in place carries a change of a location, which is stored all the same.
+        QCOMPARE(StoredZipCode(1), inBackground ? "02131" : "02199");
+
+        // The next start finds the first run and asks for the forecasts again.
+        FailRenamesOnto("");
+        restart();
+        LoadAllSettings();
+        QCOMPARE(State().ModelLocal, "1");
+        QCOMPARE(State().HourlyForecasts[0][0].Ut, "1");
+
+        NewRun(4);
+        save();
+        QCOMPARE(StoredRun(), 4);
+        QCOMPARE(CachedRun(), 4);
+        QCOMPARE(boxes, QStringList{told});
+        FailRenamesOnto("skyv.dat");
+        NewRun(5);
+        save();
+        StopWatchingRenames();
+        QCOMPARE(boxes, (QStringList{told, told}));
+        QCOMPARE(StoredRun(), 4);
         Hooks().MsgBox = nullptr;
     }
 

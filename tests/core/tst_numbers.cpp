@@ -68,13 +68,23 @@ private slots:
         QTest::newRow("two decimals negative exact half") << -0.125 << 2 << -0.12;
         QTest::newRow("two decimals plain") << -87.6543 << 2 << -87.65;
         QTest::newRow("312.5") << 312.5 << 0 << 312.0;
-        // The half is judged on the value the double really holds: 2.675 is stored as
-        // 2.67499999999999982..., below the half; 40.754996 is plainly below it.
+        // The half is judged on the number as it is written, its shortest decimal text:
+        // 2.675 is held as 2.67499999999999982... and 33.445 as 33.44500000000000028...,
+        // both exact halves as written. Digits past the half decide on their own.
         QTest::newRow("six decimals below the half") << 40.754996 << 2 << 40.75;
         QTest::newRow("six decimals above the half") << 40.755004 << 2 << 40.76;
-        QTest::newRow("written half stored below") << 2.675 << 2 << 2.67;
-        QTest::newRow("written half stored below, 1.005") << 1.005 << 2 << 1.0;
-        QTest::newRow("written half stored above") << 1.0000500000000001 << 4 << 1.0001;
+        QTest::newRow("written half held below, up to even") << 2.675 << 2 << 2.68;
+        QTest::newRow("written half held above, down to even") << 33.445 << 2 << 33.44;
+        QTest::newRow("written half, 40.135") << 40.135 << 2 << 40.14;
+        QTest::newRow("written half, negative") << -157.855 << 2 << -157.86;
+        QTest::newRow("written half, 64.835") << 64.835 << 2 << 64.84;
+        QTest::newRow("written half, 1.005") << 1.005 << 2 << 1.0;
+        QTest::newRow("carried into the whole part") << 9.995 << 2 << 10.0;
+        QTest::newRow("carried, negative") << -0.995 << 2 << -1.0;
+        QTest::newRow("no more digits than asked") << 41.5 << 2 << 41.5;
+        // The doubles next to a half: rounding them to 15 digits first would make them halves.
+        QTest::newRow("next above a half") << 1.0000500000000003 << 4 << 1.0001;
+        QTest::newRow("next below a half") << 0.12499999999999999 << 2 << 0.12;
         QTest::newRow("latitude six decimals") << 41.884996 << 2 << 41.88;
         QTest::newRow("large whole") << 1e20 << 2 << 1e20;
     }

@@ -1,5 +1,6 @@
 // A program killed (SIGKILL) at random moments while it saves: HKCU.ini and skyv.dat are
-// always a whole save, the one before or the one being written, never a mix or a part. A
+// always a whole save, the one before or the one being written, never a mix or a part, and the
+// model run the settings name is never newer than the one skyv.dat holds. A
 // helper (skyvane_save_loop) saves all settings and the cache file over and over, each save
 // writing its own number into every value, and is killed a few dozen times; each run goes on
 // from the number the files hold. The new file a cut write leaves beside its target is gone
@@ -42,28 +43,39 @@ long long SaveInCacheFile(const QString &path)
     return ok ? n : -1;
 }
 
-// The save number every location value and ModelLocal of HKCU.ini hold, or -1.
-long long SaveInSettings(const QString &path)
+struct SettingsSave
 {
+    long long locations = -1; // the save number every location value holds, or -1
+    long long modelRun = -1;  // the number ModelLocal holds, or -1 when empty or missing
+};
+
+// What HKCU.ini holds: the save of its location values, and the model run it names, which may
+// lag behind them while skyv.dat does.
+SettingsSave SaveInSettings(const QString &path)
+{
+    SettingsSave saved;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return -1;
+        return saved;
     const HiveValues hive = HiveValues::parse(file.readAll());
     const QString key = QString(SkyvaneKeyPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString run;
+    if (hive.value(key + QStringLiteral("Settings/ModelLocal"), run) == HiveValues::Stored::Text && !run.isEmpty())
+        saved.modelRun = run.toLongLong();
     QString first;
-    if (hive.value(key + QStringLiteral("Settings/ModelLocal"), first) != HiveValues::Stored::Text)
-        return -1;
     for (int slot = 0; slot < 2; ++slot) {
         for (const StoredField &field : StoredLocationFields()) {
             QString text;
             const QString name = key + QStringLiteral("Location%1/").arg(slot) + QLatin1String(field.name);
-            if (hive.value(name, text) != HiveValues::Stored::Text || text != first)
-                return -1;
+            if (hive.value(name, text) != HiveValues::Stored::Text || (!first.isEmpty() && text != first))
+                return saved;
+            first = text;
         }
     }
     bool ok = false;
     const long long n = first.toLongLong(&ok);
-    return ok ? n : -1;
+    saved.locations = ok ? n : -1;
+    return saved;
 }
 
 } // namespace
@@ -108,14 +120,21 @@ private slots:
                     reported = line.toLongLong();
 
             const long long inCache = SaveInCacheFile(cache);
-            const long long inSettings = SaveInSettings(settings);
-            const QByteArray where = QStringLiteral("kill %1 (seed %2): saves %3 to %4 reported, skyv.dat holds %5, HKCU.ini %6")
+            const SettingsSave stored = SaveInSettings(settings);
+            const long long inSettings = stored.locations;
+            const QByteArray where = QStringLiteral("kill %1 (seed %2): saves %3 to %4 reported, skyv.dat holds %5, "
+                                                    "HKCU.ini %6 naming run %7")
                                          .arg(kill).arg(seed).arg(saved + 1).arg(reported).arg(inCache).arg(inSettings)
+                                         .arg(stored.modelRun)
                                          .toLocal8Bit();
             QVERIFY2(reported > saved, where.constData());
             // The last reported save is on disk; the one after it may be, whole.
             QVERIFY2(inCache == reported || inCache == reported + 1, where.constData());
             QVERIFY2(inSettings == reported || inSettings == reported + 1, where.constData());
+            // The settings never name a newer run than skyv.dat holds: each save's run reaches
+            // them once the file holds it.
+            QVERIFY2(stored.modelRun <= inCache, where.constData());
+            QVERIFY2(stored.modelRun == reported || stored.modelRun == reported + 1, where.constData());
             saved = qMax(inCache, inSettings);
             // A cut write leaves its new file; the next run's first save removes it.
             const qsizetype left = unfinishedCopies();

@@ -67,6 +67,30 @@ private slots:
         QCOMPARE(outcome, QFileDevice::OpenError);
         QVERIFY(!QFile::exists(path));
     }
+
+    // A write given to follow another is made only when that one succeeded; otherwise its file
+    // keeps what it held and its `done` hears AbortError.
+    void writeAfterAFailedOneIsSkipped_data()
+    {
+        QTest::addColumn<bool>("firstFails");
+        QTest::newRow("first written") << false;
+        QTest::newRow("first failed") << true;
+    }
+    void writeAfterAFailedOneIsSkipped()
+    {
+        QFETCH(bool, firstFails);
+        QTemporaryDir dir;
+        const QString settings = dir.filePath("settings.ini");
+        QVERIFY(WriteFileAtomically(settings, "old", FileAccess::Private) == QFileDevice::NoError);
+        const QString cache = firstFails ? dir.filePath("missing/skyv.dat") : dir.filePath("skyv.dat");
+        const BackgroundWrite first = WriteFileInBackground(cache, "new data", FileAccess::Private);
+        QFileDevice::FileError outcome = QFileDevice::UnspecifiedError;
+        WriteFileInBackground(settings, "new", FileAccess::Private,
+                              [&](QFileDevice::FileError error) { outcome = error; }, first);
+        FinishBackgroundWrites();
+        QCOMPARE(outcome, firstFails ? QFileDevice::AbortError : QFileDevice::NoError);
+        QCOMPARE(Content(settings), firstFails ? "old" : "new");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBackgroundWrites)

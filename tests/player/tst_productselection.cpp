@@ -12,7 +12,9 @@
 #include "player/Lists.h"
 #include "player/MainForm.h"
 #include "player/PictureButton.h"
+#include "player/MapProjection.h"
 #include "player/ProductFrames.h"
+#include "products/MapPointForecast.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/PcTimeZone.h"
 #include "tests/support/TinyGif.h"
@@ -21,6 +23,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -327,6 +330,49 @@ private slots:
             QCOMPARE(form.ImagePoints[k]->pos(), form.Display1->pos() + QPoint(qRound(corner.x()), qRound(corner.y())));
         }
         s.LocationSelection.clear();
+    }
+
+    // A map smaller than the view is drawn centred in it: the marks sit on the pixels where
+    // the view draws their places, and a click on a mark asks for the point the mark shows.
+    void marksSitOnTheirPlacesOnACentredMap()
+    {
+        WeatherState &s = State();
+        s.ProductCatalogueText.replace("<height>385</height><width>554</width>", "<height>352</height><width>512</width>");
+        MainForm form;
+        form.GetAvailableCategories();
+        QCOMPARE(s.Player.ProductName, QString("Forecast Radar"));
+        QCOMPARE(s.Player.MapImageWidth, QString("512"));
+        // The frame on show, 512 x 352 this time; shown again as a new sector's map.
+        QVERIFY(WriteTinyGif(State().FrameFiles[s.Player.HourIndex], SolidImage(512, 352, qRgb(200, 220, 240))));
+        DateTempFiles(Now);
+        s.Player.PreviousSector.clear();
+        form.LoadProductFrames();
+        QCOMPARE(form.Display1->Picture().size(), QSize(512, 352));
+        QCOMPARE(form.Display1->ScrollX(), -21);
+        QCOMPARE(form.Display1->ScrollY(), -16);
+
+        const QPointF corner = LocationMarkCorner(-87.63, 41.88);
+        const QPoint pixel(qRound(corner.x()) + 3, qRound(corner.y()) + 3);
+        QFrame *mark = form.ImagePoints[0];
+        QVERIFY(mark->isVisibleTo(&form));
+        const QPoint centre = mark->pos() + QPoint(3, 3);
+        QCOMPARE(centre, form.Display1->viewport()->mapTo(&form, pixel + QPoint(21, 16)));
+
+        QSignalSpy released(form.Display1, &ImageView::MouseUp);
+        QTest::mouseClick(form.Display1->viewport(), Qt::RightButton, {}, form.Display1->viewport()->mapFrom(&form, centre));
+        QCOMPARE(released.size(), 1);
+        const MapClickView view{form.Display1->Zoom(), form.Display1->ScrollX(), form.Display1->ScrollY(), 1};
+        double mapX = 0;
+        double mapY = 0;
+        QVERIFY(MapPointOfClick(view, released[0][2].toFloat(), released[0][3].toFloat(), mapX, mapY));
+        double placeX = 0;
+        double placeY = 0;
+        LatLongToXY(-87.63, 41.88, placeX, placeY);
+        // Within the one pixel the mark's centre was rounded to.
+        const double metresX = (s.Player.MapXMax - s.Player.MapXMin) / 512;
+        const double metresY = (s.Player.MapYMax - s.Player.MapYMin) / 352;
+        QVERIFY2(qAbs(mapX - placeX) <= metresX && qAbs(mapY - placeY) <= metresY,
+                 qPrintable(QString("clicked %1, %2; the place is %3, %4").arg(mapX).arg(mapY).arg(placeX).arg(placeY)));
     }
 
     // Single images (codes 0, 2, 10) are downloaded on every showing.

@@ -3,13 +3,16 @@
 
 #include "RecordingServices.h"
 
+#include "core/AllSettings.h"
 #include "core/CacheDataFile.h"
 #include "core/WeatherState.h"
 #include "core/ProgramHooks.h"
+#include "platform/BackgroundWrites.h"
 #include "platform/SingleInstance.h"
 #include "player/AppFolder.h"
 #include "player/MainFormServices.h"
 #include "player/StartUp.h"
+#include "tests/support/RenameWatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -285,6 +288,35 @@ private slots:
         QCOMPARE(services.calls.mid(services.calls.indexOf(failAt)), (QStringList{failAt, "EndProgram"}));
         QVERIFY(!services.calls.contains("EnableClock"));
         QVERIFY(State().Player.LocalRadarView.isEmpty());
+    }
+
+    // A start that fails after its save went to the writer thread deletes the cache file after
+    // that write, not before it: the next start finds no cache, not the one just written.
+    void failureAfterTheSaveDeletesTheCacheItWrote()
+    {
+        QTemporaryDir home;
+        QTemporaryDir app;
+        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+        TwoLocations();
+        State().AppPath = app.path();
+        struct SavingServices : RecordingServices
+        {
+            void SaveAllSettingsInBackground() override
+            {
+                RecordingServices::SaveAllSettingsInBackground();
+                ::SaveAllSettingsInBackground();
+            }
+        };
+        SavingServices services;
+        services.failAt = "ShowMainWindow";
+        // The writer takes its time, as a slow disk does.
+        DelayRenames(300);
+        Form_Load(services);
+        StopWatchingRenames();
+        QVERIFY(services.calls.contains("SaveAllSettings"));
+        QCOMPARE(services.calls.mid(services.calls.indexOf("ShowMainWindow")), (QStringList{"ShowMainWindow", "EndProgram"}));
+        FinishBackgroundWrites();
+        QVERIFY(!QFile::exists(CacheDataFilePath()));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "tests/support/LocalServer.h"
 
 #include <QMap>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -215,10 +216,14 @@ private slots:
         QTest::newRow("half down to even") << "-87.625" << "-87.62";
         QTest::newRow("half of 40.125") << "40.125" << "40.12";
         QTest::newRow("half up to even") << "40.375" << "40.38";
-        // The half is judged on the number the text reads as: 40.135 is held as
-        // 40.13499999999999801..., below the half; six decimals just below it stay below.
-        QTest::newRow("written half held below") << "40.135" << "40.13";
+        // A half as the server wrote it goes to the even digit, whatever the binary value
+        // the text reads as lies a hair below or above it (40.135 is held as 40.13499...).
+        QTest::newRow("written half held below, up to even") << "40.135" << "40.14";
+        QTest::newRow("written half held above, down to even") << "33.445" << "33.44";
+        QTest::newRow("west, written half up to even") << "-157.855" << "-157.86";
+        QTest::newRow("Alaska, written half up to even") << "64.835" << "64.84";
         QTest::newRow("six decimals below the half") << "40.754996" << "40.75";
+        QTest::newRow("trailing zeros after a half") << "33.4450" << "33.44";
         QTest::newRow("no trailing zero") << "41.5" << "41.5";
     }
     void coordinatesRoundHalfToEven()
@@ -284,7 +289,11 @@ private slots:
         HttpClients().Http->setTransferTimeout(std::chrono::milliseconds(500));
         LookupInput input;
         input.ZipCode = QStringLiteral("60601");
+        QElapsedTimer timer;
+        timer.start();
         QCOMPARE(LookUpLocation(input).Outcome, LookupOutcome::Unreachable);
+        // The client's limit ends a server that keeps quiet, long before its 3 s delay is over.
+        QVERIFY2(timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(HttpClients().Http->Busy(), 0);
     }
 
