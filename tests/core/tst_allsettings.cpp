@@ -101,6 +101,18 @@ class TestAllSettings : public QObject
         HiveValues::parse(file.readAll()).value(key + QLatin1Char('/') + name, text);
     }
 
+    // Each message box's text goes to `boxes`, followed by a remark when it is not a critical
+    // box with OK alone, as the errors of a save are.
+    static void RecordErrorBoxes(QStringList &boxes)
+    {
+        Hooks().MsgBox = [&boxes](const QString &prompt, MsgBoxButtons buttons, MsgBoxIcon icon) {
+            boxes << prompt;
+            if (buttons != MsgBoxButtons::OKOnly || icon != MsgBoxIcon::Critical)
+                boxes << "not a critical OK box";
+            return MsgBoxResult::OK;
+        };
+    }
+
     static void restart()
     {
         // A new run: memory is empty, the store and the cache file remain.
@@ -312,12 +324,7 @@ private slots:
             QSKIP(qPrintable("no tiny disk: " + disk.failure()));
         qputenv("XDG_CONFIG_HOME", disk.path().toUtf8());
         QStringList boxes;
-        Hooks().MsgBox = [&](const QString &prompt, MsgBoxButtons buttons, MsgBoxIcon icon) {
-            boxes << prompt;
-            if (buttons != MsgBoxButtons::OKOnly || icon != MsgBoxIcon::Critical)
-                boxes << "not a critical OK box";
-            return MsgBoxResult::OK;
-        };
+        RecordErrorBoxes(boxes);
         setUpLocations(2);
         const QString told = SettingsNotSavedMessage();
         QVERIFY(told.startsWith("ERROR: "));
@@ -399,12 +406,7 @@ private slots:
     {
         QFETCH(bool, inBackground);
         QStringList boxes;
-        Hooks().MsgBox = [&](const QString &prompt, MsgBoxButtons buttons, MsgBoxIcon icon) {
-            boxes << prompt;
-            if (buttons != MsgBoxButtons::OKOnly || icon != MsgBoxIcon::Critical)
-                boxes << "not a critical OK box";
-            return MsgBoxResult::OK;
-        };
+        RecordErrorBoxes(boxes);
         const auto save = [inBackground] {
             if (inBackground) {
                 SaveAllSettingsInBackground();
@@ -487,10 +489,7 @@ private slots:
             QSKIP(qPrintable("no tiny disk: " + disk.failure()));
         qputenv("XDG_CONFIG_HOME", disk.path().toUtf8());
         QStringList boxes;
-        Hooks().MsgBox = [&](const QString &prompt, MsgBoxButtons, MsgBoxIcon) {
-            boxes << prompt;
-            return MsgBoxResult::OK;
-        };
+        RecordErrorBoxes(boxes);
         setUpLocations(1);
         QVERIFY(SaveAllSettings());
         setUpLocations(2);
