@@ -129,6 +129,21 @@ std::vector<Page> Pages()
         Grown("formats", body, QStringLiteral("<b>x</b><i>y</i>"), end),
         Grown("inline blocks", body, QStringLiteral("<div style='display:inline'>xxxxxxxx</div>"), end),
         Grown("pictures and words", body, QStringLiteral("<img src='x.gif'> word "), end),
+        Grown("tabs in preformatted text", body + QStringLiteral("<pre>"), QStringLiteral("\t"), QStringLiteral("</pre>") + end),
+        Grown("tabs between words", body + QStringLiteral("<pre>"), QStringLiteral("x\t"), QStringLiteral("</pre>") + end),
+        Grown("tabs in a styled division", body + QStringLiteral("<div style='white-space:pre'>"), QStringLiteral("x\t"),
+              QStringLiteral("</div>") + end),
+        Grown("floated pictures", body, QStringLiteral("<img align=left width=30 height=30>"), end),
+        Grown("floated large pictures", body, QStringLiteral("<img align=right width=900 height=900>"), end),
+        Grown("pictures floated by style", QStringLiteral("<html><head><style>img { float: left }</style></head><body>"),
+              QStringLiteral("<img width=90 height=90>"), end),
+        Grown("floated tables", body, QStringLiteral("<table align=left><tr><td>x</td></tr></table>"), end),
+        Grown("wide rules", body, QStringLiteral("<hr width=999999999>x"), end),
+        Grown("wide pictures", body, QStringLiteral("<img width=999999999 height=1>"), end),
+        Grown("wide tables", body, QStringLiteral("<table width=999999999><tr><td>x</td></tr></table>"), end),
+        Grown("wide indents", body, QStringLiteral("<p style='margin-left:999999px'>x</p>"), end),
+        Grown("letter spacing", body + QStringLiteral("<p style='letter-spacing:999999px'>"), QStringLiteral("word "), end),
+        Grown("word spacing", body + QStringLiteral("<p style='word-spacing:999999px'>"), QStringLiteral("word "), end),
         Grown("style rules", QStringLiteral("<html><head><style>"), QStringLiteral("p.c { color: red } td b { font-weight: bold }\n"),
               QStringLiteral("</style></head><body>") + QString(QStringLiteral("<p class=c><b>x</b></p>")).repeated(300) + end),
         Grown("styled paragraphs", QStringLiteral("<html><head><style>") + QString(QStringLiteral("p.c { color: red } td b { font-weight: bold }\n")).repeated(500) + QStringLiteral("</style></head><body>"),
@@ -179,11 +194,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     LayOut(QStringLiteral("<b>fonts loaded</b>"), Sizes[0]);
 
-    // A name on the command line measures only the pages whose names hold it.
-    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    // Names on the command line measure only the pages whose names hold one of them.
+    QStringList only;
+    for (int i = 1; i < argc; ++i)
+        only << QString::fromLocal8Bit(argv[i]);
     bool met = true;
     for (const Page &page : Pages()) {
-        if (!page.name.contains(only))
+        if (!only.isEmpty() && std::none_of(only.begin(), only.end(), [&](const QString &name) { return page.name.contains(name); }))
             continue;
         if (page.html.isEmpty()) {
             std::printf("%s: fixture missing\n", qPrintable(page.name));
