@@ -23,9 +23,14 @@ constexpr double PerListItem = 30;            // on top: a list item
 constexpr double ListItemsSquaredShare = 1.0 / 32; // items of one list number each other
 constexpr double PerGridCell = 100;           // each cell of a table's grid, doubled per enclosing table
 constexpr double PerLine = 10;                // a line of preformatted text
+constexpr double PerRule = 20;                // on top: a rule, drawn across the line in a block of its own
+constexpr double PerTab = 20;                 // a tab kept by preformatted text, placed at its stop
+constexpr double PerSpacedLetter = 4;         // a letter, when a style spaces letters apart: each may
+                                              // take a line of its own
 // A word too long for its line is broken letter by letter, each break measuring the rest of the
 // word again; in a narrow cell or deep indentation every letter takes a line of its own.
 constexpr double RunSquaredShare = 1.0 / 64;
+constexpr double CellRunSquaredShare = 1.0 / 32; // a table lays its cells out at more than one width
 constexpr double PerStyleRuleAndElement = 0.25; // each rule of a style sheet is tried on each element
 
 enum class Kind {
@@ -171,7 +176,7 @@ public:
                 readText(readEntity());
             else
                 readText(QStringView(&c, 1));
-            if (!WithinBounds(m_shape) || m_shape.Work + std::min(m_runsAll, m_runsTables) > PageBounds::MaxWork)
+            if (!WithinBounds(m_shape) || m_shape.Work + std::min(m_runsAll, m_runsTables) + styledWork() > PageBounds::MaxWork)
                 return m_shape;
         }
         while (!m_open.empty())
@@ -180,11 +185,21 @@ public:
         m_shape.Work += m_sawStyle ? m_runsTables : m_runsAll;
         m_shape.Work += m_styleRules * m_elements * PerStyleRuleAndElement;
         m_shape.Work += m_itemsOutsideLists * m_itemsOutsideLists * ListItemsSquaredShare;
+        m_shape.Work += styledWork();
+        if (m_styleFloats)
+            m_shape.Floats = std::max(m_shape.Floats, m_floatable);
         m_shape.Finished = true;
         return m_shape;
     }
 
 private:
+    // The work that styles add to the text read so far: tabs kept outside preformatted text
+    // and letters spaced apart.
+    double styledWork() const
+    {
+        return (m_styleKeepsSpaces ? m_looseTabs * PerTab : 0) + (m_styleSpacesLetters ? m_letters * PerSpacedLetter : 0);
+    }
+
     bool has(QChar c, qsizetype ahead = 0) const
     {
         return m_pos + ahead < m_text.size() && m_text[m_pos + ahead] == c;
@@ -294,7 +309,7 @@ private:
             if (name.isEmpty())
                 break;
             const bool needed = name == QLatin1String("colspan") || name == QLatin1String("rowspan")
-                || name == QLatin1String("style");
+                || name == QLatin1String("style") || name == QLatin1String("align");
             QString value = QStringLiteral("1");
             skipSpace();
             if (has(QLatin1Char('='))) {
@@ -306,6 +321,36 @@ private:
                 pairs << name << value;
         }
         return pairs;
+    }
+
+    static QString Attribute(const QStringList &pairs, QLatin1String name)
+    {
+        QString value;
+        for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
+            if (pairs[i] == name)
+                value = pairs[i + 1];
+        }
+        return value;
+    }
+
+    // A picture or table that align or its own style puts to a side of the text.
+    static bool Floated(const QStringList &pairs)
+    {
+        const QString align = Attribute(pairs, QLatin1String("align")).trimmed();
+        return align.compare(QLatin1String("left"), Qt::CaseInsensitive) == 0
+            || align.compare(QLatin1String("right"), Qt::CaseInsensitive) == 0
+            || Attribute(pairs, QLatin1String("style")).contains(QLatin1String("float"), Qt::CaseInsensitive);
+    }
+
+    // What a style (an element's own or a style sheet) says that the scan must count with.
+    void readStyle(QStringView style)
+    {
+        if (style.contains(QLatin1String("white-space"), Qt::CaseInsensitive))
+            m_styleKeepsSpaces = true;
+        if (style.contains(QLatin1String("letter-spacing"), Qt::CaseInsensitive))
+            m_styleSpacesLetters = true;
+        if (style.contains(QLatin1String("float"), Qt::CaseInsensitive))
+            m_styleFloats = true;
     }
 
     static int Span(const QStringList &pairs, QLatin1String name)
@@ -387,11 +432,27 @@ private:
         }
     }
 
+    // A style sheet's text, up to its close tag: its rules apply to the whole page, also to what
+    // was read before it.
+    void readStyleSheet()
+    {
+        const qsizetype end = m_text.indexOf(QLatin1String("</style"), m_pos, Qt::CaseInsensitive);
+        readStyle(m_text.mid(m_pos, end < 0 ? m_text.size() - m_pos : end - m_pos));
+    }
+
     void open(const QString &name, const QStringList &attributes, bool closedAtOnce)
     {
         const Kind kind = KindOf(name);
         if (kind == Kind::Style || (EndsLine(kind) && !AlwaysEndsLine(kind) && attributes.contains(QLatin1String("style"))))
             m_sawStyle = true;
+        readStyle(Attribute(attributes, QLatin1String("style")));
+        if (kind == Kind::Style)
+            readStyleSheet();
+        if (kind == Kind::Picture || kind == Kind::Table) {
+            m_floatable += 1;
+            if (Floated(attributes))
+                m_shape.Floats += 1;
+        }
         if (EndsLine(kind))
             breakRun(AlwaysEndsLine(kind));
         switch (kind) {
@@ -399,8 +460,10 @@ private:
             m_shape.Work += PerPicture;
             return;
         case Kind::LineBreak:
-        case Kind::Rule:
             m_shape.Work += PerBlock;
+            return;
+        case Kind::Rule:
+            m_shape.Work += PerBlock + PerRule;
             return;
         case Kind::Meta:
             return;
@@ -570,6 +633,10 @@ private:
         m_open.push_back(OpenElement{name, kind, table, 0});
         if (kind == Kind::Style)
             ++m_stylesOpen;
+        if (kind == Kind::Cell)
+            ++m_cellsOpen;
+        if (name == QLatin1String("pre"))
+            ++m_preOpen;
         m_shape.Depth = std::max(m_shape.Depth, int(m_open.size()));
     }
 
@@ -593,6 +660,10 @@ private:
         m_open.pop_back();
         if (element.kind == Kind::Style)
             --m_stylesOpen;
+        if (element.kind == Kind::Cell)
+            --m_cellsOpen;
+        if (element.name == QLatin1String("pre"))
+            --m_preOpen;
         if (element.kind == Kind::Table) {
             const TableGrid &grid = m_tables[size_t(element.table)];
             const double cells = grid.rows * (grid.widest + grid.spanning);
@@ -611,8 +682,18 @@ private:
                 m_shape.Work += PerLine;
                 breakRun(true);
             } else if (BreaksWord(c)) {
+                if (c == QLatin1Char('\t')) {
+                    // Kept by preformatted text, or by any element a style keeps spaces in.
+                    if (m_preOpen > 0)
+                        m_shape.Work += PerTab;
+                    else
+                        m_looseTabs += 1;
+                }
                 breakRun(true);
             } else {
+                m_letters += 1;
+                if (m_cellsOpen > 0)
+                    m_runInCell = true;
                 if (c.unicode() >= 0x0250)
                     m_shape.Work += PerOtherScript;
                 countScript(c);
@@ -644,12 +725,14 @@ private:
     // unless a style sheet says otherwise.
     void breakRun(bool always)
     {
-        m_runsAll += m_runAll * m_runAll * RunSquaredShare;
+        const double share = m_runInCell ? CellRunSquaredShare : RunSquaredShare;
+        m_runsAll += m_runAll * m_runAll * share;
         m_runAll = 0;
         if (always) {
-            m_runsTables += m_runTables * m_runTables * RunSquaredShare;
+            m_runsTables += m_runTables * m_runTables * share;
             m_runTables = 0;
         }
+        m_runInCell = m_cellsOpen > 0 && m_runTables > 0;
     }
 
     void endRun() { breakRun(true); }
@@ -667,6 +750,15 @@ private:
     int m_cellRepeats = 0;   // of the element being opened: those before it
     QChar::Script m_script = QChar::Script_Unknown; // of the last letter read
     int m_stylesOpen = 0;
+    int m_cellsOpen = 0;
+    int m_preOpen = 0;
+    int m_floatable = 0;          // pictures and tables, which a style sheet may float
+    bool m_styleFloats = false;   // a style floats something
+    bool m_styleKeepsSpaces = false;   // a style sets how spaces are kept (white-space)
+    bool m_styleSpacesLetters = false; // a style spaces letters apart
+    double m_looseTabs = 0;       // tabs outside preformatted text
+    double m_letters = 0;
+    bool m_runInCell = false;     // the word being read lies (in part) in a table's cell
     double m_runAll = 0;      // the word being read, ended by any element that ends a line
     double m_runTables = 0;   // the same word, ended only by a table's parts and breaks
     double m_runsAll = 0;     // the cost of the words read so far, either way
@@ -683,7 +775,7 @@ PageShape MeasurePage(QStringView html)
 bool WithinBounds(const PageShape &shape)
 {
     return shape.Depth <= PageBounds::MaxDepth && shape.TableDepth <= PageBounds::MaxTableDepth
-        && shape.Work <= PageBounds::MaxWork;
+        && shape.Floats <= PageBounds::MaxFloats && shape.Work <= PageBounds::MaxWork;
 }
 
 bool PageWithinBounds(QStringView html)

@@ -2,7 +2,10 @@
 // What a page will ask of the HTML view's layout, read from its text before the view sees it.
 // The layout's work grows with how deeply elements nest (each table inside a table doubles
 // the work of what it holds, and deep nesting overflows the stack), with the number of table
-// cells and list items, with pictures, lines and elements, and with words too long for a line.
+// cells and list items, with pictures, lines and elements, with words too long for a line
+// (more so in a table's cells, which are laid out at several widths), with tabs in
+// preformatted text, with letters spaced apart, and faster than the square of the pictures and
+// tables floated to a side.
 // A page under the message cap (64 KiB) could hold the program for minutes or crash it; one
 // within these bounds lays out in a few tens of milliseconds.
 //
@@ -22,6 +25,7 @@ struct PageShape
     int Depth = 0;         // deepest nesting of elements
     int TableDepth = 0;    // deepest nesting of tables
     double GridCells = 0;  // cells of every table's grid (rows x widest row), unweighted
+    int Floats = 0;        // pictures and tables floated to a side (all of them when a style sheet floats)
     double Work = 0;       // estimated layout work, in the weights' units (about a microsecond)
     bool Finished = false; // the whole text was read (the scan stops once a bound is passed)
 };
@@ -29,6 +33,7 @@ struct PageShape
 namespace PageBounds {
 constexpr int MaxDepth = 64;
 constexpr int MaxTableDepth = 8;
+constexpr int MaxFloats = 32;
 constexpr double MaxWork = 50000;
 } // namespace PageBounds
 

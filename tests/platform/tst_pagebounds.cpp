@@ -1,6 +1,7 @@
 // The page bounds read a page's nesting as the HTML view's reader nests it, pass the pages the
 // program builds and the server's message pages, and refuse pages whose layout would hold the
-// program (deep tables and lists, many cells, items, pictures, lines, long words).
+// program (deep tables and lists, many cells, items, pictures, lines, long words, tabs kept in
+// preformatted text, floated pictures and tables, letters spaced apart).
 
 #include "platform/PageBounds.h"
 
@@ -99,6 +100,31 @@ private slots:
         QCOMPARE(shape.GridCells, gridCells);
     }
 
+    // Pictures and tables put to a side of the text, by their align or a style: the layout's
+    // work grows faster than their square.
+    void countsFloats_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("floats");
+        QTest::newRow("pictures in the text") << Page("<img><img align=middle><img align=top>") << 0;
+        QTest::newRow("pictures to either side") << Page("<img align=left><img align='RIGHT'><img align=\"left\">") << 3;
+        QTest::newRow("tables to a side") << Page("<table align=right><tr><td>x</table><table><tr><td>y</table>") << 1;
+        QTest::newRow("aligned cells and divisions") << Page("<div align=left><table><tr><td align=right>x</table></div>") << 0;
+        QTest::newRow("floated by their own style") << Page("<img style='float: left'><table style=\"FLOAT:right\">") << 2;
+        QTest::newRow("a style sheet floats every picture and table")
+            << "<style>.a { float: left }</style><body><img><img><table><tr><td>x</table><td>y</body>" << 4;
+        QTest::newRow("a style sheet after them") << Page("<img><img><style>img{float:right}</style>") << 2;
+        QTest::newRow("a style sheet without floats") << "<style>img { border: 0 }</style><img><img>" << 0;
+    }
+    void countsFloats()
+    {
+        QFETCH(QString, html);
+        QFETCH(int, floats);
+        const PageShape shape = MeasurePage(html);
+        QVERIFY(shape.Finished);
+        QCOMPARE(shape.Floats, floats);
+    }
+
     // Every page the program builds and the server's message pages pass; the shapes that hold
     // the layout, the ones of real attacks among them, do not, even under the 64 KiB cap.
     void boundsPassRealPagesAndRefuseCostlyOnes_data()
@@ -142,6 +168,30 @@ private slots:
         QTest::newRow("5000 preformatted lines") << Page("<pre>" + repeated("x\n", 5000) + "</pre>") << false;
         QTest::newRow("a word of 20000 letters") << Page(repeated("x", 20000)) << false;
         QTest::newRow("64 KiB of words") << Page(repeated("word ", 13000)) << true;
+        QTest::newRow("18 cells of a 400-letter word")
+            << Page("<table><tr>" + QString("<td>" + QString(400, 'x') + "</td>").repeated(18) + "</table>") << false;
+        QTest::newRow("a table of 300 short words") << Page("<table><tr>" + repeated("<td>forecasts for today", 30) + "</table>")
+                                                   << true;
+        QTest::newRow("32000 tabs in preformatted text") << Page("<pre>" + repeated("\t", 32000) + "</pre>") << false;
+        QTest::newRow("tabs between words in preformatted text") << Page("<pre>" + repeated("x\t", 6000) + "</pre>") << false;
+        QTest::newRow("a table in preformatted text") << Page("<pre>" + repeated("a\tb\tc\td\n", 300) + "</pre>") << true;
+        QTest::newRow("tabs kept by a style")
+            << Page("<div style='white-space: pre'>" + repeated("x\t", 6000) + "</div>") << false;
+        QTest::newRow("tabs kept by a style sheet")
+            << "<style>p { white-space: pre }</style>" + Page("<p>" + repeated("x\t", 6000)) << false;
+        QTest::newRow("tabs where spaces fold") << Page("<p>" + repeated("x\t", 6000) + "</p>") << true;
+        QTest::newRow("32 floated pictures") << Page(repeated("<img align=left width=30 height=30>", 32)) << true;
+        QTest::newRow("320 floated pictures") << Page(repeated("<img align=left width=30 height=30>", 320)) << false;
+        QTest::newRow("33 floated tables") << Page(repeated("<table align=right><tr><td>x</td></tr></table>", 33)) << false;
+        QTest::newRow("pictures floated by a style sheet")
+            << "<style>img { float: left }</style>" + Page(repeated("<img width=90 height=90>", 40)) << false;
+        QTest::newRow("40 pictures in the text") << Page(repeated("<img width=90 height=90>", 40)) << true;
+        QTest::newRow("3000 wide rules") << Page(repeated("<hr width=999999999>x", 3000)) << false;
+        QTest::newRow("letters spaced apart over 64 KiB")
+            << Page("<p style='letter-spacing:999999px'>" + repeated("word ", 13000)) << false;
+        QTest::newRow("letters spaced apart by a style sheet")
+            << "<style>b { letter-spacing: 40px }</style>" + Page(repeated("word ", 5000)) << false;
+        QTest::newRow("a heading spaced apart") << Page("<h1 style='letter-spacing:4px'>Skyvane forecasts</h1>") << true;
         QTest::newRow("a style sheet tried on many elements")
             << "<style>" + repeated("p.c { color: red }\n", 500) + "</style>" + repeated("<p class=c><b>x</b>", 1000)
             << false;

@@ -292,8 +292,9 @@ private slots:
         QCOMPARE(view.Text(), QString("<p>kept</p>"));
     }
 
-    // A page whose layout would hold the program (tables or lists nested deep, too many cells)
-    // is refused, given as a text or as a file: the view keeps the page it showed.
+    // A page whose layout would hold the program (tables or lists nested deep, too many cells,
+    // tabs kept in preformatted text, floats, letters spaced apart) is refused, given as a text
+    // or as a file: the view keeps the page it showed.
     void pageOverTheBoundsIsRefused_data()
     {
         QTest::addColumn<QString>("page");
@@ -302,6 +303,9 @@ private slots:
         QTest::newRow("3000 tables deep") << QString("<table><tr><td>").repeated(3000);
         QTest::newRow("8000 lists deep") << QString("<ul><li>").repeated(8000);
         QTest::newRow("4000 cells") << "<table><tr>" + QString("<td>x").repeated(4000) + "</table>";
+        QTest::newRow("32000 tabs in preformatted text") << "<pre>" + QString("\t").repeated(32000) + "</pre>";
+        QTest::newRow("320 floated pictures") << QString("<img align=left width=30 height=30>").repeated(320);
+        QTest::newRow("letters spaced apart") << "<p style='letter-spacing:999999px'>" + QString("word ").repeated(13000);
     }
     void pageOverTheBoundsIsRefused()
     {
