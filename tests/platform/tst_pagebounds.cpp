@@ -112,7 +112,7 @@ private slots:
         QTest::newRow("aligned cells and divisions") << Page("<div align=left><table><tr><td align=right>x</table></div>") << 0;
         QTest::newRow("floated by their own style") << Page("<img style='float: left'><table style=\"FLOAT:right\">") << 2;
         QTest::newRow("a style sheet floats every picture and table")
-            << "<style>.a { float: left }</style><body><img><img><table><tr><td>x</table><td>y</body>" << 4;
+            << "<style>.a { float: left }</style><body><img><img><table><tr><td>x</table><p>y</body>" << 3;
         QTest::newRow("a style sheet after them") << Page("<img><img><style>img{float:right}</style>") << 2;
         QTest::newRow("a style sheet without floats") << "<style>img { border: 0 }</style><img><img>" << 0;
     }
