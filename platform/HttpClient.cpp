@@ -22,6 +22,15 @@ bool IsAllowedUrl(const QUrl &url)
         && !url.host().isEmpty();
 }
 
+// An address as a server tells it apart: without its fragment, its default port unnamed.
+QUrl SameAddress(const QUrl &url)
+{
+    QUrl address = url.adjusted(QUrl::RemoveFragment | QUrl::NormalizePathSegments);
+    if (address.port() == (address.scheme() == QLatin1String("https") ? 443 : 80))
+        address.setPort(-1);
+    return address;
+}
+
 // The charset parameter of a Content-Type value, e.g. "text/xml; charset=windows-1252".
 QByteArray CharsetOf(const QByteArray &contentType)
 {
@@ -70,8 +79,9 @@ QString DecodeBody(const QByteArray &body, const QByteArray &charset)
 
 HttpClient::HttpClient(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this))
 {
-    // Never follow a redirect from https down to http.
-    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // The client follows redirects itself, one request at a time, each checked first: the
+    // network code's own following can lose a reply a few steps down a chain and ask again.
+    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 HttpClient::~HttpClient() = default;
@@ -81,7 +91,7 @@ bool HttpClient::IsWebAddress(const QString &address)
     return IsAllowedUrl(QUrl(address));
 }
 
-// One transfer on its way: its reply and the body gathered so far.
+// One transfer on its way: its reply (the last redirect's) and the body gathered so far.
 struct HttpClient::Transfer
 {
     QPointer<QNetworkReply> reply;
@@ -89,6 +99,8 @@ struct HttpClient::Transfer
     qint64 received = 0;
     bool refused = false; // over the size cap
     QTimer deadline;
+    QList<QUrl> asked;           // every address requested, redirects included
+    std::function<void()> done;  // runs once the last reply has finished
 
     void take()
     {
@@ -144,23 +156,18 @@ bool HttpClient::GetLater(const FileTarget &file, std::function<void(bool)> done
     if (m_busy || !IsAllowedUrl(QUrl(m_url)) || file.Path.isEmpty()
         || !QFileInfo(QFileInfo(file.Path).absolutePath()).isDir())
         return false;
-    // The transfer lives as long as its reply's connection; the reply goes once it is done.
     auto running = std::make_shared<Transfer>();
     m_busy = 1;
-    startTransfer(*running);
-    const auto finished = [this, running, path = file.Path, done = std::move(done)] {
+    // Told from the event loop, as the transfer's end is; the last reply goes once it is told.
+    Transfer *t = running.get();
+    running->done = [this, t, path = file.Path, done = std::move(done)] {
         // Written whole but not synced to disk, as every download.
-        const bool ok = finishTransfer(*running, nullptr)
-            && WriteWholeFile(path, running->body) == QFileDevice::NoError;
-        running->reply->deleteLater();
+        const bool ok = finishTransfer(*t, nullptr) && WriteWholeFile(path, t->body) == QFileDevice::NoError;
+        t->reply->deleteLater();
         m_busy = 0;
         done(ok);
     };
-    // Told from the event loop, never from inside the network code's own signals.
-    if (running->reply->isFinished())
-        QTimer::singleShot(0, this, finished);
-    else
-        connect(running->reply, &QNetworkReply::finished, this, finished, Qt::QueuedConnection);
+    startTransfer(running);
     return true;
 }
 
@@ -170,29 +177,31 @@ void HttpClient::Abort()
         m_reply->abort();
 }
 
-void HttpClient::startTransfer(Transfer &running)
+void HttpClient::startTransfer(const std::shared_ptr<Transfer> &running)
 {
-    QNetworkRequest request{QUrl(m_url)};
+    const QUrl address(m_url);
+    running->asked = {SameAddress(address)};
+    running->deadline.setSingleShot(true);
+    Transfer *t = running.get();
+    connect(&running->deadline, &QTimer::timeout, this, [t] {
+        if (t->reply)
+            t->reply->abort();
+    });
+    running->deadline.start(m_timeout);
+    request(running, address);
+}
+
+void HttpClient::request(const std::shared_ptr<Transfer> &running, const QUrl &address)
+{
+    QNetworkRequest get{address};
     // An unencoded body keeps Content-Length comparable with the bytes received.
-    request.setRawHeader("Accept-Encoding", "identity");
-    if (m_redirectAllowed)
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    QNetworkReply *reply = m_network->get(request);
-    running.reply = reply;
+    get.setRawHeader("Accept-Encoding", "identity");
+    QNetworkReply *reply = m_network->get(get);
+    running->reply = reply;
+    running->body.clear();
+    running->received = 0;
     m_reply = reply;
-    if (m_redirectAllowed) {
-        connect(reply, &QNetworkReply::redirected, reply, [reply, allowed = m_redirectAllowed](const QUrl &location) {
-            const QUrl to = reply->url().resolved(location);
-            const bool downgrade = reply->url().scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https");
-            if (!downgrade && IsAllowedUrl(to) && allowed(to))
-                emit reply->redirectAllowed();
-            else
-                reply->abort();
-        });
-    }
-    Transfer *t = &running;
-    running.deadline.setSingleShot(true);
-    connect(&running.deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    Transfer *t = running.get();
     connect(reply, &QNetworkReply::readyRead, reply, [t] { t->take(); });
     connect(reply, &QNetworkReply::metaDataChanged, reply, [t] {
         const QVariant length = t->reply->header(QNetworkRequest::ContentLengthHeader);
@@ -204,7 +213,41 @@ void HttpClient::startTransfer(Transfer &running)
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 bytes, qint64 total) {
         emit Progress(bytes, total < 0 ? 0 : total);
     });
-    running.deadline.start(m_timeout);
+    // Handled from the event loop, never from inside the network code's own signals. The
+    // transfer lives as long as the reply it waits for.
+    const auto finished = [this, running] {
+        const std::optional<QUrl> next = redirectTarget(*running);
+        if (!next) {
+            running->done();
+            return;
+        }
+        running->asked.append(SameAddress(*next));
+        running->reply->deleteLater();
+        request(running, *next);
+    };
+    if (reply->isFinished())
+        QTimer::singleShot(0, reply, finished);
+    else
+        connect(reply, &QNetworkReply::finished, reply, finished, Qt::QueuedConnection);
+}
+
+std::optional<QUrl> HttpClient::redirectTarget(const Transfer &running) const
+{
+    QNetworkReply *reply = running.reply;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (running.refused || reply->error() != QNetworkReply::NoError || status < 300 || status >= 400
+        || location.isEmpty())
+        return std::nullopt;
+    const QUrl from = reply->url();
+    const QUrl to = from.resolved(location);
+    // Never down from https to http, never back to an address asked already (it would only
+    // go round), a few steps at most, and only where a first request may go.
+    const bool downgrade = from.scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https");
+    if (downgrade || running.asked.contains(SameAddress(to)) || running.asked.size() > MaxRedirects
+        || !IsAllowedUrl(to) || (m_redirectAllowed && !m_redirectAllowed(to)))
+        return std::nullopt;
+    return to;
 }
 
 bool HttpClient::finishTransfer(Transfer &running, QByteArray *charset)
@@ -224,17 +267,21 @@ bool HttpClient::finishTransfer(Transfer &running, QByteArray *charset)
 
 bool HttpClient::transfer(QByteArray &body, QByteArray *charset)
 {
-    Transfer running;
-    startTransfer(running);
+    auto running = std::make_shared<Transfer>();
     QEventLoop loop;
-    connect(running.reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    connect(running.reply, &QObject::destroyed, &loop, &QEventLoop::quit);
-    if (!running.reply->isFinished())
-        loop.exec();
-    if (!running.reply)
-        return false;   // the client and its network manager were destroyed meanwhile
-    const bool ok = finishTransfer(running, charset);
-    delete running.reply.data();
-    body = std::move(running.body);
+    bool finished = false;
+    running->done = [&loop, &finished] {
+        finished = true;
+        loop.quit();
+    };
+    // The client and its network manager may be destroyed meanwhile, replies and all.
+    connect(m_network, &QObject::destroyed, &loop, &QEventLoop::quit);
+    startTransfer(running);
+    loop.exec();
+    if (!finished || !running->reply)
+        return false;
+    const bool ok = finishTransfer(*running, charset);
+    delete running->reply.data();
+    body = std::move(running->body);
     return ok;
 }

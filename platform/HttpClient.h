@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -31,6 +33,7 @@ class HttpClient : public QObject
 public:
     static constexpr std::chrono::milliseconds DefaultTransferTimeout{60'000};
     static constexpr qint64 SizeLimit = 16 * 1024 * 1024;
+    static constexpr int MaxRedirects = 3;
 
     explicit HttpClient(QObject *parent = nullptr);
     ~HttpClient() override;
@@ -61,8 +64,9 @@ public:
     // untouched. Nothing happens while the client is idle.
     void Abort();
 
-    // Which addresses a transfer may be redirected to; all when unset. A step down from https
-    // to http is refused either way.
+    // Which addresses a transfer may be redirected to; every http and https address when
+    // unset. A step down from https to http is refused either way, and so is an address the
+    // transfer has asked already; past MaxRedirects redirects the transfer fails.
     void setRedirectCheck(std::function<bool(const QUrl &)> allowed) { m_redirectAllowed = std::move(allowed); }
 
     // The limit on one whole transfer, from the request to the last byte.
@@ -76,8 +80,12 @@ signals:
 private:
     struct Transfer;
     // Starts the GET of URL(); the body gathers in `transfer`, within the size cap and the
-    // time limit.
-    void startTransfer(Transfer &transfer);
+    // time limit, and its `done` runs from the event loop once the last redirect is followed.
+    void startTransfer(const std::shared_ptr<Transfer> &transfer);
+    // One request of the transfer: the first, or a redirect's.
+    void request(const std::shared_ptr<Transfer> &transfer, const QUrl &address);
+    // Where the finished reply redirects to, if the transfer may follow it there.
+    std::optional<QUrl> redirectTarget(const Transfer &transfer) const;
     // Once its reply has finished: whether the transfer succeeded. `charset` receives the
     // charset the reply's Content-Type names, if any.
     static bool finishTransfer(Transfer &transfer, QByteArray *charset);

@@ -181,6 +181,23 @@ QImage ReadBoundedPicture(const QByteArray &bytes)
     return ReadWithin(reader);
 }
 
+QSize BoundedPictureSize(const QByteArray &bytes)
+{
+    if (bytes.size() > PictureBounds::MaxFileBytes)
+        return {};
+    if (bytes.startsWith("GIF8") && !GifWithinBounds(bytes))
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || !SideWithin(size.width()) || !SideWithin(size.height()))
+        return {};
+    return size;
+}
+
 QImage ReadBoundedPicture(const QString &path)
 {
     QFile file(path);

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace PictureBounds {
@@ -30,3 +31,7 @@ bool GifWithinBounds(const QByteArray &bytes);
 // decoded again.
 QImage ReadBoundedPicture(const QString &path);
 QImage ReadBoundedPicture(const QByteArray &bytes);
+
+// The size the picture in `bytes` declares, read without decoding it: invalid when it cannot be
+// read, declares none before its pixels, or declares one past the bounds.
+QSize BoundedPictureSize(const QByteArray &bytes);

@@ -148,8 +148,10 @@ void HtmlView::LoadPage(const QString &html, const QString &filePath, const QStr
     // fetched.
     setSearchPaths(filePath.isEmpty() ? QStringList{} : QStringList{QFileInfo(filePath).absolutePath()});
     document()->setBaseUrl(url.isEmpty() ? QUrl() : QUrl(url));
-    if (m_serverPictures)
+    if (m_serverPictures) {
         document()->clear(); // the server pictures given to the last page go with it
+        ServerPictures::Instance().NewPage(this);
+    }
     setHtml(html);
     ApplyBodyMargins(document(), html);
 }

@@ -10,6 +10,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 std::function<QStringList()> &HostAddresses()
@@ -75,14 +77,18 @@ ServerPictures &ServerPictures::Instance()
 
 ServerPictures::ServerPictures(QObject *parent) : QObject(parent)
 {
-    MakeClient();
+    MakeClients();
 }
 
-void ServerPictures::MakeClient()
+void ServerPictures::MakeClients()
 {
-    m_http = new HttpClient(this);
-    // A trusted server's redirect leads to no other host.
-    m_http->setRedirectCheck([](const QUrl &to) { return IsServerPictureAddress(to); });
+    for (int i = 0; i < MaxFetching; ++i) {
+        auto *http = new HttpClient(this);
+        // A trusted server's redirect leads to no other host.
+        http->setRedirectCheck([](const QUrl &to) { return IsServerPictureAddress(to); });
+        http->setTransferTimeout(FetchTimeout);
+        m_clients.append(http);
+    }
 }
 
 std::optional<QImage> ServerPictures::Picture(const QUrl &address, QTextBrowser *view)
@@ -90,9 +96,10 @@ std::optional<QImage> ServerPictures::Picture(const QUrl &address, QTextBrowser 
     if (!IsServerPictureAddress(address))
         return std::nullopt;
     if (m_files.contains(address)) {
-        const QImage picture = Read(address);
-        if (!picture.isNull())
-            return picture;
+        if (const std::optional<QByteArray> bytes = Stored(address)) {
+            const QImage picture = Decode(*bytes, view);
+            return picture.isNull() ? Blank() : picture;
+        }
         m_files.remove(address); // purged since: fetched anew
     }
     const auto failed = m_failed.constFind(address);
@@ -112,54 +119,89 @@ std::optional<QImage> ServerPictures::Picture(const QUrl &address, QTextBrowser 
     return Blank();
 }
 
+void ServerPictures::NewPage(const QTextBrowser *view)
+{
+    m_pagePixels.remove(view);
+}
+
 void ServerPictures::Reset()
 {
-    delete m_http; // ends a transfer on its way
-    MakeClient();
+    qDeleteAll(m_clients); // ends the transfers on their way
+    m_clients.clear();
+    MakeClients();
     m_files.clear();
     m_failed.clear();
     m_waiting.clear();
+    m_fetching.clear();
     m_viewers.clear();
+    m_pagePixels.clear();
 }
 
-QImage ServerPictures::Read(const QUrl &address)
+std::optional<QByteArray> ServerPictures::Stored(const QUrl &address) const
 {
     // The stored file is read back as any laid-out file is: a regular file inside temp/.
-    const std::optional<QByteArray> bytes = ReadLaidOutFile(QUrl::fromLocalFile(m_files.value(address)), QString());
-    return bytes ? ReadBoundedPicture(*bytes) : QImage();
+    return ReadLaidOutFile(QUrl::fromLocalFile(m_files.value(address)), QString());
+}
+
+QImage ServerPictures::Decode(const QByteArray &bytes, const QTextBrowser *view)
+{
+    // The picture is charged to the page before it is decoded, by the size it declares, so that
+    // no page decodes more than its budget whatever its pictures hold.
+    const QSize size = BoundedPictureSize(bytes);
+    if (!size.isValid())
+        return {};
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (!m_pagePixels.contains(view))
+        connect(view, &QObject::destroyed, this, [this, view] { m_pagePixels.remove(view); }, Qt::UniqueConnection);
+    qint64 &spent = m_pagePixels[view];
+    if (spent + pixels > PagePixels)
+        return {};
+    spent += pixels;
+    return ReadBoundedPicture(bytes);
 }
 
 void ServerPictures::FetchNext()
 {
-    // One picture at a time; the first waiting one is the one on its way.
-    if (m_http->Busy() || m_waiting.isEmpty())
-        return;
-    const QUrl address = m_waiting.first();
-    const QString file = TempFileOf(address);
-    m_http->setURL(address.toString(QUrl::FullyEncoded));
-    // The client's own transfer: it never calls back once the client is gone.
-    const bool started = !file.isEmpty()
-        && m_http->GetLater(FileTarget{file}, [this, address, file](bool ok) { Arrived(address, ok ? file : QString()); });
-    if (!started) {
-        // Nowhere to store it: it fails like a failed fetch, and the next one is tried.
-        QTimer::singleShot(0, this, [this, address] { Arrived(address, QString()); });
+    // The waiting pictures in the order they were asked for, as many at once as there are
+    // clients free.
+    for (const QUrl &address : std::as_const(m_waiting)) {
+        if (m_fetching.contains(address))
+            continue;
+        const auto idle = std::find_if(m_clients.cbegin(), m_clients.cend(), [](HttpClient *http) { return !http->Busy(); });
+        if (idle == m_clients.cend())
+            return;
+        HttpClient *http = *idle;
+        m_fetching.append(address);
+        const QString file = TempFileOf(address);
+        http->setURL(address.toString(QUrl::FullyEncoded));
+        // The client's own transfer: it never calls back once the client is gone.
+        const bool started = !file.isEmpty()
+            && http->GetLater(FileTarget{file}, [this, address, file](bool ok) { Arrived(address, ok ? file : QString()); });
+        if (!started) {
+            // Nowhere to store it: it fails like a failed fetch, and the next one is tried.
+            QTimer::singleShot(0, this, [this, address] { Arrived(address, QString()); });
+        }
     }
 }
 
 void ServerPictures::Arrived(const QUrl &address, const QString &file)
 {
     m_waiting.removeOne(address);
+    m_fetching.removeOne(address);
     const QList<QPointer<QTextBrowser>> viewers = m_viewers.take(address);
-    QImage picture;
+    // What landed is kept when it is a picture within the bounds, known from its header: it is
+    // decoded only for the views whose page has room for it.
+    std::optional<QByteArray> bytes;
     if (!file.isEmpty()) {
         m_files.insert(address, file);
-        picture = Read(address);
-        if (picture.isNull()) {
+        bytes = Stored(address);
+        if (!bytes || !BoundedPictureSize(*bytes).isValid()) {
+            bytes.reset();
             m_files.remove(address); // no picture, or none within the bounds
             QFile::remove(file);
         }
     }
-    if (picture.isNull()) {
+    if (!bytes) {
         m_failed.insert(address, Clock::now());
     } else {
         m_failed.remove(address);
@@ -168,6 +210,9 @@ void ServerPictures::Arrived(const QUrl &address, const QString &file)
         for (const QPointer<QTextBrowser> &view : viewers) {
             if (!view)
                 continue;
+            const QImage picture = Decode(*bytes, view);
+            if (picture.isNull())
+                continue; // past the page's budget: its box stays empty
             QTextDocument *document = view->document();
             document->addResource(QTextDocument::ImageResource, address, picture);
             document->markContentsDirty(0, document->characterCount());

@@ -1,4 +1,5 @@
 #include "platform/HttpClient.h"
+#include "tests/support/CannedHttpServer.h"
 #include "tests/support/SyncCounter.h"
 
 #include <QDir>
@@ -337,6 +338,61 @@ private slots:
         QCOMPARE(asked, QList<QUrl>{QUrl(server.url("/text"))});
         QCOMPARE(server.requests, allowed ? 2 : 1);
         QCOMPARE(client.Busy(), 0);
+    }
+
+    // Redirects are followed a few steps at most, never back to an address asked already and
+    // only where the client allows; any other ends the request as a failure.
+    void redirectsAreBounded_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("asked");
+        QTest::newRow("a single redirect") << "/one" << true << QStringList{"/one", "/text"};
+        QTest::newRow("a chain as long as the limit") << "/c3" << true << QStringList{"/c3", "/c2", "/c1", "/text"};
+        QTest::newRow("a chain past the limit") << "/c4" << false << QStringList{"/c4", "/c3", "/c2", "/c1"};
+        QTest::newRow("a loop to itself") << "/self" << false << QStringList{"/self"};
+        QTest::newRow("a loop to itself with a fragment") << "/fragment" << false << QStringList{"/fragment"};
+        QTest::newRow("a loop to itself by its whole address") << "/whole" << false << QStringList{"/whole"};
+        QTest::newRow("a loop of two") << "/ping" << false << QStringList{"/ping", "/pong"};
+        QTest::newRow("to a host not allowed") << "/away" << false << QStringList{"/away"};
+    }
+    void redirectsAreBounded()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, asked);
+        CannedHttpServer server;
+        QVERIFY(server.listen());
+        const QHash<QString, QString> redirects{
+            {"/one", "/text"}, {"/c1", "/text"}, {"/c2", "/c1"}, {"/c3", "/c2"}, {"/c4", "/c3"},
+            {"/self", "/self"}, {"/fragment", "/fragment#top"}, {"/whole", server.baseUrl() + "/whole"},
+            {"/ping", "/pong"}, {"/pong", "/ping"},
+            // The same server under another name.
+            {"/away", QString(server.baseUrl() + "/text").replace("127.0.0.1", "localhost")}};
+        server.OnRequest = [&] {
+            const QString to = redirects.value(server.requests().last());
+            if (to.isEmpty())
+                server.setReply(200, "landed");
+            else
+                server.setReply(302, "moved", "Location: " + to.toLatin1() + "\r\n");
+        };
+        HttpClient client;
+        client.setTransferTimeout(5s);
+        client.setRedirectCheck([](const QUrl &to) { return to.host() == "127.0.0.1"; });
+        client.setURL(server.baseUrl() + path);
+
+        QString text = QStringLiteral("held");
+        QCOMPARE(client.Get(text), ok);
+        QCOMPARE(text, ok ? QStringLiteral("landed") : QStringLiteral("held"));
+        QCOMPARE(server.requests(), asked);
+        QCOMPARE(client.Busy(), 0);
+
+        server.clear();
+        QTemporaryDir dir;
+        const QString file = dir.filePath("target.dat");
+        QCOMPARE(client.Get(FileTarget{file}), ok);
+        QCOMPARE(ReadFile(file), ok ? QByteArray("landed") : QByteArray("<missing>"));
+        QCOMPARE(server.requests(), asked);
     }
 
     void sizeCapRefusesEarly()

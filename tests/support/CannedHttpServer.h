@@ -28,7 +28,11 @@ public:
     // "http://127.0.0.1:PORT", no trailing "/".
     QString baseUrl() const;
 
-    void setReply(int status, const QByteArray &body);
+    // `headers`: more header lines for the reply, each ending in "\r\n" ("Location: /b\r\n").
+    void setReply(int status, const QByteArray &body, const QByteArray &headers = {});
+    // Requests for `target` get the head and the first bytes of the reply and then nothing
+    // more: a reply that drips in slower than any wait.
+    void setStalled(const QString &target) { m_stalled = target; }
     // The request targets ("/path?query") received so far, in order.
     QStringList requests() const { return m_requests; }
     void clear() { m_requests.clear(); }
@@ -41,5 +45,7 @@ private:
     QTcpServer *m_server;
     int m_status = 200;
     QByteArray m_body;
+    QByteArray m_headers;
+    QString m_stalled;
     QStringList m_requests;
 };

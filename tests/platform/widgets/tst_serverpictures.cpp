@@ -9,6 +9,7 @@
 #include "tests/support/CannedHttpServer.h"
 #include "tests/support/TinyGif.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -43,6 +44,8 @@ public:
     bool listen() { return m_http.listen(); }
     QString baseUrl() const { return m_http.baseUrl(); }
     void answer(const QString &path, int status, const QByteArray &body) { m_replies.insert(path, {status, body}); }
+    // The picture at `path` drips in: its first bytes come, the rest never.
+    void stall(const QString &path) { m_http.setStalled(path); }
     QStringList requests() const { return m_http.requests(); }
     void clear() { m_http.clear(); }
 
@@ -50,6 +53,23 @@ private:
     CannedHttpServer m_http;
     QHash<QString, QPair<int, QByteArray>> m_replies;
 };
+
+QByteArray PngBytes(const QImage &image)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+// A page of pictures each shown at 4 x 4.
+QString PageOf(const QStringList &pictures)
+{
+    QString page = QStringLiteral("<html><body>");
+    for (const QString &picture : pictures)
+        page += QStringLiteral("<img src='%1' width='4' height='4'>").arg(picture);
+    return page + QStringLiteral(" Skyvane</body></html>");
+}
 
 QString BannerPage(const QString &picture)
 {
@@ -260,6 +280,79 @@ private slots:
         QTRY_COMPARE(landed.size(), 1);
         QCOMPARE(PixelsOf(moved, Orange), 0);
         QCOMPARE(moved.toPlainText(), QStringLiteral("no pictures here"));
+    }
+
+    // A picture that drips in holds none of the others of its page.
+    void slowPictureHoldsNoOther()
+    {
+        QStringList pictures{Trusted("/banners/slow.gif")};
+        for (int i = 0; i < ServerPictures::MaxFetching + 2; ++i) {
+            pictures << Trusted(QStringLiteral("/banners/quick%1.gif").arg(i));
+            m_trusted.answer(QStringLiteral("/banners/quick%1.gif").arg(i), 200, GifBytes(SolidImage(12, 9, Orange)));
+        }
+        m_trusted.answer("/banners/slow.gif", 200, GifBytes(SolidImage(12, 9, Orange)));
+        m_trusted.stall("/banners/slow.gif");
+        QSignalSpy landed(&ServerPictures::Instance(), &ServerPictures::Landed);
+        HtmlView view;
+        view.AllowServerPictures();
+        view.show();
+        view.SetText(PageOf(pictures));
+        QTRY_COMPARE(landed.size(), int(pictures.size()) - 1);
+        QVERIFY(m_trusted.requests().contains("/banners/slow.gif"));
+        for (const QList<QVariant> &arrival : landed)
+            QVERIFY(arrival.first().toUrl() != QUrl(pictures.first()));
+        for (const QString &picture : pictures.mid(1))
+            QCOMPARE(view.document()->resource(QTextDocument::ImageResource, QUrl(picture)).value<QImage>().size(), QSize(12, 9));
+    }
+
+    // The pictures one page shows are decoded within its budget of pixels, those past it left
+    // out, each time the page is shown.
+    void pagePicturesWithinTheBudget_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("count");
+        QTest::newRow("small pictures, all within") << 100 << 6;
+        QTest::newRow("the pictures past the budget") << 600 << 4;
+        QTest::newRow("one picture past the budget alone") << 1100 << 1;
+        QTest::newRow("large pictures shown small") << 4096 << 3;
+    }
+    void pagePicturesWithinTheBudget()
+    {
+        QFETCH(int, side);
+        QFETCH(int, count);
+        QStringList pictures;
+        const QByteArray png = PngBytes(SolidImage(side, side, Orange));
+        for (int i = 0; i < count; ++i) {
+            const QString path = QStringLiteral("/big/%1-%2.png").arg(side).arg(i);
+            m_trusted.answer(path, 200, png);
+            pictures << Trusted(path);
+        }
+        const qint64 pixels = qint64(side) * side;
+        const int within = int(std::min<qint64>(count, ServerPictures::PagePixels / pixels));
+        // How many of the page's pictures the view was given, each whole.
+        const auto given = [&](HtmlView &view) {
+            int shown = 0;
+            for (const QString &picture : pictures) {
+                const QImage image = view.document()->resource(QTextDocument::ImageResource, QUrl(picture)).value<QImage>();
+                if (image.width() > 1) {
+                    [&] { QCOMPARE(image.size(), QSize(side, side)); }();
+                    ++shown;
+                }
+            }
+            return shown;
+        };
+        QSignalSpy landed(&ServerPictures::Instance(), &ServerPictures::Landed);
+        HtmlView view;
+        view.AllowServerPictures();
+        view.show();
+        view.SetText(PageOf(pictures));
+        QTRY_COMPARE_WITH_TIMEOUT(landed.size(), count, 20000);
+        QCOMPARE(given(view), within);
+        // Shown again, as the rotation does: the stored pictures count anew, as many given.
+        view.SetText(PageOf(pictures));
+        view.document()->size();
+        QCOMPARE(given(view), within);
+        QCOMPARE(m_trusted.requests().size(), count);
     }
 
     // However many pictures a page names, only so many wait for a fetch.
