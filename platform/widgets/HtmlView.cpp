@@ -100,9 +100,9 @@ HtmlView::HtmlView(QWidget *parent) : QTextBrowser(parent)
 bool HtmlView::ShowPage(const QString &html, const QString &filePath, const QString &url)
 {
     // The page shown already is not parsed and laid out again: it is shown from its top, as a
-    // page given anew would be. A page with server pictures is read again, so that a picture
-    // that failed is asked for again.
-    const bool shownAlready = m_shown && !m_serverPictures && html == m_text && filePath == m_filePath && url == m_url;
+    // page given anew would be. A page with server pictures missing is read again, so that a
+    // picture that failed is asked for again.
+    const bool shownAlready = m_shown && !m_serverPictureMissing && html == m_text && filePath == m_filePath && url == m_url;
     if (shownAlready) {
         ShowFromTop();
     } else {
@@ -122,6 +122,7 @@ bool HtmlView::ShowPage(const QString &html, const QString &filePath, const QStr
         const QString shownUrl = std::exchange(m_url, url);
         QTextCursor edit(document());
         edit.beginEditBlock();
+        m_serverPictureMissing = false;
         LoadPage(html, filePath, url);
         const bool asCounted = TablesAsCounted(MeasureBuiltTables(*document()), shape);
         if (!asCounted) {
@@ -235,8 +236,12 @@ QVariant HtmlView::loadResource(int type, const QUrl &name)
         return blank;
     };
     if (m_serverPictures && type == QTextDocument::ImageResource)
-        if (const std::optional<QImage> picture = ServerPictures::Instance().Picture(name, this))
+        if (const std::optional<QImage> picture = ServerPictures::Instance().Picture(name, this)) {
+            // Its blank box, while it is on its way or after it failed.
+            if (picture->size() == QSize(1, 1))
+                m_serverPictureMissing = true;
             return *picture;
+        }
     const QString pageFolder = m_filePath.isEmpty() ? QString() : QFileInfo(m_filePath).absolutePath();
     const std::optional<QByteArray> content = ReadLaidOutFile(name, pageFolder);
     if (!content)

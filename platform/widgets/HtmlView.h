@@ -80,6 +80,7 @@ private:
     bool m_shown = false;   // the document holds the page of m_text
     bool m_barsHidden = false;
     bool m_serverPictures = false;
+    bool m_serverPictureMissing = false; // the page shown has a server picture's box empty
     Qt::ScrollBarPolicy m_ownHorizontalBar = Qt::ScrollBarAsNeeded;
     Qt::ScrollBarPolicy m_ownVerticalBar = Qt::ScrollBarAsNeeded;
 };
