@@ -102,7 +102,8 @@ bool HtmlView::ShowPage(const QString &html, const QString &filePath, const QStr
     // The page shown already is not parsed and laid out again: it is shown from its top, as a
     // page given anew would be. A page with server pictures missing is read again, so that a
     // picture that failed is asked for again.
-    const bool shownAlready = m_shown && !m_serverPictureMissing && html == m_text && filePath == m_filePath && url == m_url;
+    const bool shownAlready = m_shown && m_missingServerPictures.isEmpty() && html == m_text && filePath == m_filePath
+        && url == m_url;
     if (shownAlready) {
         ShowFromTop();
     } else {
@@ -122,7 +123,7 @@ bool HtmlView::ShowPage(const QString &html, const QString &filePath, const QStr
         const QString shownUrl = std::exchange(m_url, url);
         QTextCursor edit(document());
         edit.beginEditBlock();
-        m_serverPictureMissing = false;
+        m_missingServerPictures.clear();
         LoadPage(html, filePath, url);
         const bool asCounted = TablesAsCounted(MeasureBuiltTables(*document()), shape);
         if (!asCounted) {
@@ -176,6 +177,20 @@ void HtmlView::ShowFromTop()
     setTextCursor(start);
     horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
+
+void HtmlView::AllowServerPictures()
+{
+    if (m_serverPictures)
+        return;
+    m_serverPictures = true;
+    // A picture that lands is given to the documents that waited for it; the page then lacks
+    // it no more. One that failed here before is still missing from this page.
+    connect(&ServerPictures::Instance(), &ServerPictures::Landed, this, [this](const QUrl &address) {
+        if (m_missingServerPictures.contains(address)
+            && document()->resource(QTextDocument::ImageResource, address).value<QImage>().size() != QSize(1, 1))
+            m_missingServerPictures.remove(address);
+    });
 }
 
 bool HtmlView::SetText(const QString &html)
@@ -239,7 +254,7 @@ QVariant HtmlView::loadResource(int type, const QUrl &name)
         if (const std::optional<QImage> picture = ServerPictures::Instance().Picture(name, this)) {
             // Its blank box, while it is on its way or after it failed.
             if (picture->size() == QSize(1, 1))
-                m_serverPictureMissing = true;
+                m_missingServerPictures.insert(name);
             return *picture;
         }
     const QString pageFolder = m_filePath.isEmpty() ? QString() : QFileInfo(m_filePath).absolutePath();
