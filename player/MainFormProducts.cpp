@@ -142,9 +142,11 @@ void MainForm::ShowNamedProduct()
         TimeSelection->Clear();
         for (const QString &label : PlannerPeriodTimes())
             TimeSelection->AddItem(label);
-        // The planner's page is laid out in a turn of the event loop of its own.
+        // The planner's page is laid out in a turn of the event loop of its own, and shown in
+        // the next.
         LetEventLoopTurn();
         SelectListEntry(*TimeSelection, 0);
+        LetEventLoopTurn();
         player.FrameOffset = 0;
         player.TimeIndexMax = StopHourIndex();
         showPage();
