@@ -7,6 +7,7 @@
 #include "core/HttpFetch.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "platform/EventLoopTurn.h"
 #include "player/MainLoopServices.h"
 
 namespace {
@@ -127,9 +128,13 @@ void RotateServerMessages(MainLoopServices &services)
         table[static_cast<size_t>(slot)].Elapsed += UpdateTickSeconds;
     const QDateTime gmt = PresentGmt();
     // Each place on its own: one that fails leaves the others and the rest of the tick going.
+    // The window gets a turn of the event loop between two places' pages.
     EndsSilently([&] { RotateSlot(BannerSlot, gmt, services); });
+    LetEventLoopTurn();
     EndsSilently([&] { RotateSlot(SideBannerSlot, gmt, services); });
+    LetEventLoopTurn();
     EndsSilently([&] { RotateBand(gmt, services); });
+    LetEventLoopTurn();
     EndsSilently([&] { RotateSlot(TickerSponsorSlot, gmt, services); });
 }
 

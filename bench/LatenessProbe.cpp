@@ -6,8 +6,8 @@
 // records the moment of every firing; the gaps between firings show how long the event loop
 // was held up. It also records a few moments the benchmark cuts its phases by: the main
 // window shown, the first paint of any window (its start, and its end once the paint and the
-// flush to the screen are done), the end of the main window's first paint, and every tick of a
-// 30-second timer (the update timer). Beside
+// flush to the screen are done), the end of the main window's first paint, every key or mouse
+// button pressed, and every tick of a 30-second timer (the update timer). Beside
 // the file, in <file>.events, it notes as text the events that stalls are made of: windows
 // shown, exposed, resized and redrawn, input, and the program's timers.
 //
@@ -79,6 +79,14 @@ protected:
                 timer && timer->interval() == UpdateTimerMs
                 && static_cast<QTimerEvent *>(event)->timerId() == timer->timerId())
                 record(LatenessRecord::UpdateTick);
+            break;
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            // Once, as the window (not each widget it passes through) gets it.
+            if (object->isWindowType()) {
+                record(LatenessRecord::InputPressed);
+                flush();
+            }
             break;
         case QEvent::Show:
             if (object->isWidgetType() && static_cast<QWidget *>(object)->isWindow()

@@ -18,6 +18,7 @@ struct LatenessRecord
         FirstPaintDone = 4,  // ... and it is on the screen
         UpdateTick = 5,      // a 30-second timer (the update timer) fired
         MainWindowPainted = 6, // the main window's first paint is on the screen
+        InputPressed = 7,    // a key or a mouse button was pressed in one of its windows
     };
     qint64 ns = 0;
     qint64 waitedNs = 0;

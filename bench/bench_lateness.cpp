@@ -15,7 +15,10 @@
 //  1. A warm-up start with five locations set up: lays the program's files out, warms the
 //     server's pictures, the disk cache and the fonts. Not measured.
 //  2. A first start from an empty home: the files are laid out, the server table is fetched
-//     and the setup wizard opens over the empty main window.
+//     and the setup wizard opens over the empty main window. Once it is quiet the benchmark
+//     goes through the wizard from the keyboard and mouse (the e-mail address, Chicago's zip
+//     code, a few alert choices, a title) and presses Done, which downloads the location's
+//     weather, saves and shows the main window with it.
 //  3. A start with five locations set up and no weather cached, so everything is downloaded,
 //     on a clock (libfaketime) set 4 minutes before a model run is due. Once it has settled
 //     the benchmark moves the program's clock (and the server's) on by 30 s at a time, so the
@@ -26,7 +29,7 @@
 //
 // A phase runs from its start until the program is quiet again, and at least one second. The
 // start-up's and the first start's phases start at the main window's show, so its first paint
-// is in them; the update ticks' at the update timer's tick. Quiet is, after the last request of
+// is in them; the update ticks' at the update timer's tick; Done's at the key press on Done. Quiet is, after the last request of
 // the phase, the first firing from which the timer fires on time (under 3 ms late, not counting
 // the waits for a processor that other processes cause) for 400 ms. The figures are over the
 // firings in that window. Of a firing whose gap began before the phase, only the part after its
@@ -86,6 +89,12 @@ constexpr int RadarTick = 20;     // the radar period of 10 minutes
 constexpr qint64 LeadBeforeRun = 240; // seconds from the start to the next model run
 // Where the radar thumbnail of the main window can be clicked, in window pixels.
 const QPoint ThumbnailPoint(87, 312);
+// Where the setup wizard's alert choices are, in its window.
+const QPoint TornadoWarning(40, 70);
+const QPoint NWSAlertMessage(160, 138);
+const QPoint MaximumTemperature(72, 62);
+const QPoint HeavyRain(32, 70);
+const QString ChicagoLookup = QStringLiteral("/skyvane/data/location_setup.asp?pc=60601&t=xml");
 
 qint64 MonotonicNs()
 {
@@ -104,6 +113,7 @@ struct Recording
     std::vector<qint64> shown;          // the main window's show events
     qint64 mainPainted = 0;             // its first paint on the screen
     std::vector<qint64> ticks;          // the update timer's ticks
+    std::vector<qint64> presses;        // keys and mouse buttons pressed in the program's windows
     qint64 firstPaintDone = 0;
 };
 
@@ -141,6 +151,9 @@ private:
             break;
         case LatenessRecord::UpdateTick:
             m_recording.ticks.push_back(record.ns);
+            break;
+        case LatenessRecord::InputPressed:
+            m_recording.presses.push_back(record.ns);
             break;
         case LatenessRecord::MainWindowPainted:
             if (m_recording.mainPainted == 0)
@@ -477,6 +490,42 @@ qint64 OffsetToBeforeRun()
 
 const char *Verdict(bool passed) { return passed ? "pass" : "FAIL"; }
 
+// Goes through the setup wizard shown by a first start up to its last page, as a person
+// would: Enter on the welcome page, the e-mail address in both boxes, Chicago's zip code
+// looked up, a few alert choices clicked, a title typed. Each key and click with the pause a
+// person leaves before the next.
+bool WizardToItsLastPage(const XvfbDisplay &x, LocalServer &server, const QProcess &process)
+{
+    const std::optional<XWindow> wizard = ShownWizard(x);
+    if (!wizard)
+        return false;
+    const auto key = [&x](const char *name) {
+        const bool sent = x.pressKey(QLatin1String(name));
+        QThread::msleep(400);
+        return sent;
+    };
+    const auto type = [&x](const char *text) {
+        const bool sent = x.typeText(QLatin1String(text));
+        QThread::msleep(300);
+        return sent;
+    };
+    const auto click = [&](QPoint at) {
+        const bool sent = x.clickAt(*wizard, at);
+        QThread::msleep(400);
+        return sent;
+    };
+    const bool lookedUp = key("Return") && type("user@example.com") && key("Tab") && type("user@example.com")
+        && key("Return") && type("60601") && key("Return")
+        && WaitUntil([&] { return server.requestLog().contains(ChicagoLookup); }, 30000, process);
+    if (!lookedUp)
+        return false;
+    QThread::msleep(1000);
+    return key("Return") && click(TornadoWarning) && click(NWSAlertMessage) && key("Return")
+        && key("space") // personal alerts' YES
+        && key("Return") && click(MaximumTemperature) && key("Return") && click(HeavyRain) && key("Return")
+        && type("Home");
+}
+
 // The start-up is through: the cache file is saved and the main window is on the screen. Told
 // from the probe, not from the X server, whose answers would add work to the very moment
 // measured.
@@ -537,6 +586,7 @@ int main(int argc, char *argv[])
     Phase firstStart(QStringLiteral("first start (from the window shown)"));
     double firstShowToScreenMs = -1;
     Phase firstStartOnScreen(QStringLiteral("  the same, from its first paint"), false);
+    Phase wizardDone(QStringLiteral("first start: the wizard's Done"));
     double firstPaintMs = -1, firstPaintFromProcessMs = -1;
     {
         ProgramHome empty;
@@ -545,11 +595,25 @@ int main(int argc, char *argv[])
         Start(run, empty.environment(x.display()), file("first-start.log"));
         const bool opened = WaitUntil([&] { return run.probe.update().mainPainted != 0; }, 60000, run.process)
             && WaitQuiet(run, server) && ShownWizard(x).has_value();
+        // The first key press ends the first start's phase.
+        const qint64 wizardStarted = MonotonicNs();
+        bool done = opened && WizardToItsLastPage(x, server, run.process) && WaitQuiet(run, server);
+        const qint64 donePressed = MonotonicNs();
+        done = done && x.pressKey(QStringLiteral("Return"))
+            // Done has saved, told from the files, not from the X server, whose answers would
+            // add work to the very moment measured.
+            && WaitUntil([&] { return LineCount(empty.cacheFile()) == CacheLinesPerLocation; }, 120000, run.process)
+            && WaitQuiet(run, server);
         StopProgram(run.process);
         const Recording &r = run.probe.update();
         const std::vector<Request> log = ServerLog(server);
         if (!opened || r.shown.empty() || r.firstPaintDone == 0 || r.mainPainted == 0) {
             std::fprintf(stderr, "the first start did not open the setup wizard\n");
+            return 2;
+        }
+        const auto donePress = std::lower_bound(r.presses.begin(), r.presses.end(), donePressed);
+        if (!done || donePress == r.presses.end()) {
+            std::fprintf(stderr, "the setup wizard's Done did not go through\n");
             return 2;
         }
         const auto table = std::find_if(log.begin(), log.end(), [](const Request &request) {
@@ -559,8 +623,9 @@ int main(int argc, char *argv[])
             firstPaintMs = double(r.firstPaintDone - table->ns) / Ms;
         firstPaintFromProcessMs = double(r.firstPaintDone - run.startedNs) / Ms;
         firstShowToScreenMs = double(r.mainPainted - r.shown.front()) / Ms;
-        AddWindow(firstStart, r, log, r.shown.front(), 0);
-        AddWindow(firstStartOnScreen, r, log, r.mainPainted, 0);
+        AddWindow(firstStart, r, log, r.shown.front(), wizardStarted);
+        AddWindow(firstStartOnScreen, r, log, r.mainPainted, wizardStarted);
+        AddWindow(wizardDone, r, log, *donePress, 0);
     }
     std::printf("first start done\n");
     std::fflush(stdout);
@@ -642,12 +707,13 @@ int main(int argc, char *argv[])
     std::printf("%-34s %3s %9s %8s %8s %8s %7s  %8s %8s %8s\n", "phase", "n", "window", "firings", "max ms", "p99 ms",
                 ">16 ms", "max ms", "p99 ms", "max ms");
     bool passed = true;
-    for (const Phase *phase : {&startUp, &startUpOnScreen, &modelRun, &radarStep, &firstStart, &firstStartOnScreen, &others}) {
+    for (const Phase *phase :
+         {&startUp, &startUpOnScreen, &modelRun, &radarStep, &firstStart, &firstStartOnScreen, &wizardDone, &others}) {
         PrintPhase(*phase);
         passed = passed && Meets(*phase);
     }
     if (keep)
-        WriteStalls(file("stalls.tsv"), {&startUp, &modelRun, &radarStep, &firstStart, &others},
+        WriteStalls(file("stalls.tsv"), {&startUp, &modelRun, &radarStep, &firstStart, &wizardDone, &others},
                     ReadEvents({file("first-start.probe"), file("five-locations.probe")}));
     const bool paintOnTime = firstPaintMs >= 0 && firstPaintMs < FirstPaintTargetMs;
     std::printf("\nfirst start: first paint %.0f ms after the server table arrived (target < %.0f ms): %s; "

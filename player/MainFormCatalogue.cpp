@@ -6,6 +6,7 @@
 #include "core/IconPath.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "platform/EventLoopTurn.h"
 #include "platform/widgets/DropDownList.h"
 #include "platform/widgets/HtmlView.h"
 #include "platform/widgets/ImageView.h"
@@ -95,6 +96,9 @@ void MainForm::CategorySelection_Click()
     const int selected = CategorySelection->ListIndex();
     GetAvailableProducts(selected);
     // Under category 1 the panel keeps the forecast conditions the time selection put there.
-    if (selected != 1)
+    // Its page is laid out in a turn of the event loop after the product's.
+    if (selected != 1) {
+        LetEventLoopTurn();
         WeatherConditionsBanner->SetText(CurrentConditionsHTML());
+    }
 }

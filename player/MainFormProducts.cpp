@@ -16,6 +16,7 @@
 #include "core/TimeHelpers.h"
 #include "core/TimeListHook.h"
 #include "core/WeatherState.h"
+#include "platform/EventLoopTurn.h"
 #include "platform/HttpClient.h"
 #include "platform/PictureBounds.h"
 #include "platform/widgets/DropDownList.h"
@@ -141,7 +142,11 @@ void MainForm::ShowNamedProduct()
         TimeSelection->Clear();
         for (const QString &label : PlannerPeriodTimes())
             TimeSelection->AddItem(label);
+        // The planner's page is laid out in a turn of the event loop of its own, and shown in
+        // the next.
+        LetEventLoopTurn();
         SelectListEntry(*TimeSelection, 0);
+        LetEventLoopTurn();
         player.FrameOffset = 0;
         player.TimeIndexMax = StopHourIndex();
         showPage();

@@ -4,6 +4,7 @@
 #include "core/ProgramHooks.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "platform/EventLoopTurn.h"
 #include "player/MainLoopServices.h"
 #include "alerts/TickerDocking.h"
 
@@ -19,12 +20,14 @@ bool OptionOn(OptionBox box)
 }
 
 // Step k sets the bar to k, then the status text where the step has one, then does its work.
+// The window gets a turn of the event loop first, so it shows the bar and the text moved on.
 void Step(MainLoopServices &s, int value)
 {
     s.SetProgressValue(value);
     const QString status = StartUpStepStatus(value);
     if (!status.isEmpty())
         s.SetSoftwareStatus(status);
+    LetEventLoopTurn();
 }
 
 void RunChain(MainLoopServices &s)
@@ -54,6 +57,7 @@ void RunChain(MainLoopServices &s)
     s.DownloadServerMessages();
     s.RotateServerMessages();
     s.SetSoftwareStatus(QStringLiteral("saving"));
+    LetEventLoopTurn();
     s.SaveAllSettingsInBackground();
     Step(s, 9);
     s.SetLocationSelectionIndex(State().LocationIndex);

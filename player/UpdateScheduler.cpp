@@ -6,6 +6,7 @@
 #include "core/SkyTables.h"
 #include "core/TimeHelpers.h"
 #include "core/WeatherState.h"
+#include "platform/EventLoopTurn.h"
 #include "player/MainLoopServices.h"
 #include "alerts/AlertTimer.h"
 #include "alerts/TickerDocking.h"
@@ -46,6 +47,7 @@ void Radar(MainLoopServices &s)
         return;
     counters.NexradElapsed = 0;
     s.DownloadNexradImages(0);
+    LetEventLoopTurn();
     const QString prefix = QStringLiteral("nexr");
     const QString site = CurrentLocation()[Profile::NEXRADLocation].toLower();
     s.ThumbnailDisplay(prefix, site);
@@ -53,6 +55,7 @@ void Radar(MainLoopServices &s)
     // keep their "Latest" entry. While a loop plays, the lists and buttons are the player's.
     if (s.CategorySelectionText() == QLatin1String("NEXRAD Radar") && s.ProductName() == QLatin1String("Reflectivity")
         && !s.ImageForwardTimerEnabled()) {
+        LetEventLoopTurn();
         s.NexradLoad(prefix, site);
         s.SetFrameOffset(0);
         s.SetTimeIndexMax(s.TimeSelectionListCount() - 1);
@@ -69,6 +72,7 @@ void CurrentConditionsRefresh(MainLoopServices &s)
     counters.CurrentConditionsElapsed = 0;
     s.GetServerMeta();
     s.DownloadCurrentConditions();
+    LetEventLoopTurn();
     s.CurrentConditions();
     s.SetTickerHourIndex();
     // The entry is "001 Name": a text too short to hold the number and the blank cannot give
@@ -77,8 +81,10 @@ void CurrentConditionsRefresh(MainLoopServices &s)
     if (entry.size() < 4)
         throw RuntimeError(QStringLiteral("product entry too short: \"%1\"").arg(entry));
     s.SetProductName(entry.mid(4));
-    if (s.ProductName() == QLatin1String("Hourly Planner"))
+    if (s.ProductName() == QLatin1String("Hourly Planner")) {
+        LetEventLoopTurn();
         s.ProductSelection_Click();
+    }
 }
 
 // The catalogue and the sector list are fetched with a new model run and kept only in memory.
@@ -114,12 +120,17 @@ void Forecasts(MainLoopServices &s)
     s.GetSectorList();
     s.GetProductList();
     s.DownloadForecasts(0);
+    LetEventLoopTurn();
     s.GetPeriod(0);
     s.GetAlmanac();
+    LetEventLoopTurn();
     s.CheckPersonalAlerts();
+    LetEventLoopTurn();
     // A playing loop keeps its lists; they are rebuilt at the next model run it does not see.
-    if (!s.ImageForwardTimerEnabled())
+    if (!s.ImageForwardTimerEnabled()) {
         s.GetAvailableCategories();
+        LetEventLoopTurn();
+    }
     // The new run's forecasts and stamps go to disk at once: a program left running for days
     // and then ended without Exit starts from them, not from the data of its own start.
     s.SaveAllSettingsInBackground();
@@ -139,12 +150,17 @@ int MessagePeriod()
 
 void UpdateTimer_Timer(MainLoopServices &services)
 {
+    // The window gets a turn of the event loop between the tick's parts.
     EndsSilently([&] {
         services.PurgeTempFiles();
         AlertTimerTick(services, UpdateTickSeconds, NWSPeriod());
+        LetEventLoopTurn();
         ServerMessages(services);
+        LetEventLoopTurn();
         Radar(services);
+        LetEventLoopTurn();
         CurrentConditionsRefresh(services);
+        LetEventLoopTurn();
         Forecasts(services);
     });
 }

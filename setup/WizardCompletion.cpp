@@ -3,6 +3,7 @@
 #include "core/RuntimeError.h"
 #include "core/UserProfile.h"
 #include "core/WeatherState.h"
+#include "platform/EventLoopTurn.h"
 #include "setup/LocationProfileWriters.h"
 
 namespace {
@@ -91,23 +92,33 @@ void NewLocationPath(const WizardDoneInputs &inputs, LocationRecord &data, Wizar
     s.GetAlmanac();
     window.SetStatus(QStringLiteral("receiving NEXRAD radar"));
     s.DownloadNexradImages(0);
+    // From here on the steps work without waiting for a server: the window gets a turn of the
+    // event loop between them, as it does while a download waits.
+    LetEventLoopTurn();
     if (firstRun) {
         window.SetStatus(QStringLiteral("updating products"));
         s.GetAvailableCategories();
+        LetEventLoopTurn();
     }
     window.SetStatus(QStringLiteral("saving"));
     s.SaveAllSettings();
+    LetEventLoopTurn();
     window.SetStatus(QStringLiteral("updating display"));
     s.SetLocationSelectionIndex(state.LocationIndex);
+    LetEventLoopTurn();
     if (firstRun) {
         s.DownloadServerMessages();
         s.RotateServerMessages();
+        LetEventLoopTurn();
     }
     ShowMainWindowWithAlertArea(s);
+    LetEventLoopTurn();
     window.SetStatus(QStringLiteral("checking warnings"));
     s.CheckNWSAlerts();
+    LetEventLoopTurn();
     window.SetStatus(QStringLiteral("checking personal forecast alerts"));
     s.CheckPersonalAlerts();
+    LetEventLoopTurn();
     if (state.Alerts.NWSScrollActive == 0 && state.Alerts.PersonalScrollActive == 0)
         s.TickerDisplay();
     if (OptionOn(OptionBox::ShowTicker)) {

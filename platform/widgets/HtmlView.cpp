@@ -100,9 +100,10 @@ HtmlView::HtmlView(QWidget *parent) : QTextBrowser(parent)
 bool HtmlView::ShowPage(const QString &html, const QString &filePath, const QString &url)
 {
     // The page shown already is not parsed and laid out again: it is shown from its top, as a
-    // page given anew would be. A page with server pictures is read again, so that a picture
-    // that failed is asked for again.
-    const bool shownAlready = m_shown && !m_serverPictures && html == m_text && filePath == m_filePath && url == m_url;
+    // page given anew would be. A page with server pictures missing is read again, so that a
+    // picture that failed is asked for again.
+    const bool shownAlready = m_shown && m_missingServerPictures.isEmpty() && html == m_text && filePath == m_filePath
+        && url == m_url;
     if (shownAlready) {
         ShowFromTop();
     } else {
@@ -122,6 +123,7 @@ bool HtmlView::ShowPage(const QString &html, const QString &filePath, const QStr
         const QString shownUrl = std::exchange(m_url, url);
         QTextCursor edit(document());
         edit.beginEditBlock();
+        m_missingServerPictures.clear();
         LoadPage(html, filePath, url);
         const bool asCounted = TablesAsCounted(MeasureBuiltTables(*document()), shape);
         if (!asCounted) {
@@ -177,6 +179,20 @@ void HtmlView::ShowFromTop()
     setTextCursor(start);
     horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
+
+void HtmlView::AllowServerPictures()
+{
+    if (m_serverPictures)
+        return;
+    m_serverPictures = true;
+    // A picture that lands is given to the documents that waited for it; the page then lacks
+    // it no more. One that failed here before is still missing from this page.
+    connect(&ServerPictures::Instance(), &ServerPictures::Landed, this, [this](const QUrl &address) {
+        if (m_missingServerPictures.contains(address)
+            && document()->resource(QTextDocument::ImageResource, address).value<QImage>().size() != QSize(1, 1))
+            m_missingServerPictures.remove(address);
+    });
 }
 
 bool HtmlView::SetText(const QString &html)
@@ -237,8 +253,12 @@ QVariant HtmlView::loadResource(int type, const QUrl &name)
         return blank;
     };
     if (m_serverPictures && type == QTextDocument::ImageResource)
-        if (const std::optional<QImage> picture = ServerPictures::Instance().Picture(name, this))
+        if (const std::optional<QImage> picture = ServerPictures::Instance().Picture(name, this)) {
+            // Its blank box, while it is on its way or after it failed.
+            if (picture->size() == QSize(1, 1))
+                m_missingServerPictures.insert(name);
             return *picture;
+        }
     const QString pageFolder = m_filePath.isEmpty() ? QString() : QFileInfo(m_filePath).absolutePath();
     const std::optional<QByteArray> content = ReadLaidOutFile(name, pageFolder);
     if (!content)

@@ -17,6 +17,7 @@
 // the page it shows; so is one whose tables the view's reader builds deeper or larger than the
 // bounds counted.
 
+#include <QSet>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -51,7 +52,7 @@ public:
 
     // Lets the view's pages show pictures from the program's own servers (ServerPictures.h),
     // as the banners need; other views show none from the web.
-    void AllowServerPictures() { m_serverPictures = true; }
+    void AllowServerPictures();
 
 protected:
     // A page's pictures and style sheets: laid-out files only, nothing else.
@@ -80,6 +81,7 @@ private:
     bool m_shown = false;   // the document holds the page of m_text
     bool m_barsHidden = false;
     bool m_serverPictures = false;
+    QSet<QUrl> m_missingServerPictures; // the page shown has their boxes empty
     Qt::ScrollBarPolicy m_ownHorizontalBar = Qt::ScrollBarAsNeeded;
     Qt::ScrollBarPolicy m_ownVerticalBar = Qt::ScrollBarAsNeeded;
 };

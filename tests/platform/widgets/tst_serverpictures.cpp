@@ -190,6 +190,26 @@ private slots:
         QCOMPARE(m_trusted.requests().size(), 1);
     }
 
+    // A rotation that brings the page shown back, its picture in place, neither reads nor lays
+    // it out again; one whose picture is still missing is read again, to ask for it.
+    void pageShownAgainIsReadAgainOnlyForAMissingPicture()
+    {
+        HtmlView view;
+        ShowBanner(view, Trusted("/banners/sun.gif"));
+        QTRY_COMPARE(PixelsOf(view, Orange), 12 * 9);
+        QSignalSpy changed(view.document(), &QTextDocument::contentsChanged);
+        view.SetText(BannerPage(Trusted("/banners/sun.gif")));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(PixelsOf(view, Orange), 12 * 9);
+
+        HtmlView failing;
+        ShowBanner(failing, Trusted("/banners/missing.gif"));
+        QTRY_COMPARE(m_trusted.requests().size(), 2);
+        QSignalSpy read(failing.document(), &QTextDocument::contentsChanged);
+        failing.SetText(BannerPage(Trusted("/banners/missing.gif")));
+        QVERIFY(read.count() > 0);
+    }
+
     // Nothing is asked of a host the table does not name, nor for a view that shows no banners.
     void onlyTheServersPictures_data()
     {

@@ -1,0 +1,9 @@
+#include "platform/EventLoopTurn.h"
+
+#include <QCoreApplication>
+
+void LetEventLoopTurn()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
