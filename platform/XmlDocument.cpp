@@ -1,6 +1,8 @@
 #include "platform/XmlDocument.h"
 
+#include <QHashFunctions>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -80,18 +82,93 @@ Markup ReadMarkup(QStringView text)
     return markup;
 }
 
+
+size_t HashOf(QStringView name)
+{
+    // Seeded per process, so a reply cannot choose names that all fall in one place.
+    return qHash(name, QHashSeed::globalSeed());
+}
+
+QStringView NameText(const Parsed &parsed, const Parsed::Name &name)
+{
+    return QStringView(parsed.names).mid(name.from, name.length);
+}
+
+// Doubles the table and places every name again; the table stays at most half full.
+void GrowTable(Parsed &parsed)
+{
+    parsed.table.assign(std::max<size_t>(16, parsed.table.size() * 2), -1);
+    const size_t mask = parsed.table.size() - 1;
+    for (int index = 0; index < static_cast<int>(parsed.nameList.size()); ++index) {
+        size_t at = HashOf(NameText(parsed, parsed.nameList[index])) & mask;
+        while (parsed.table[at] >= 0)
+            at = (at + 1) & mask;
+        parsed.table[at] = index;
+    }
+}
+
+// The index of `name` in the name list, added on its first appearance.
+int NameIndex(Parsed &parsed, QStringView name)
+{
+    if (parsed.nameList.size() * 2 >= parsed.table.size())
+        GrowTable(parsed);
+    const size_t mask = parsed.table.size() - 1;
+    for (size_t at = HashOf(name) & mask;; at = (at + 1) & mask) {
+        const int index = parsed.table[at];
+        if (index < 0) {
+            parsed.table[at] = static_cast<int>(parsed.nameList.size());
+            parsed.nameList.push_back({int(parsed.names.size()), int(name.size()), 0, 0});
+            parsed.names += name;
+            return parsed.table[at];
+        }
+        if (NameText(parsed, parsed.nameList[index]) == name)
+            return index;
+    }
+}
+
+// Lists the elements of each name together, each name's in document order.
+void GroupByName(Parsed &parsed, const std::vector<int> &nameOf)
+{
+    int first = 0;
+    for (Parsed::Name &name : parsed.nameList) {
+        name.first = first;
+        first += name.count;
+        name.count = 0;
+    }
+    parsed.byName.resize(nameOf.size());
+    for (size_t element = 0; element < nameOf.size(); ++element) {
+        Parsed::Name &name = parsed.nameList[static_cast<size_t>(nameOf[element])];
+        parsed.byName[static_cast<size_t>(name.first + name.count++)] = static_cast<int>(element);
+    }
+}
+
 } // namespace
+
+int Parsed::find(QStringView name) const
+{
+    if (table.empty())
+        return -1;
+    const size_t mask = table.size() - 1;
+    for (size_t at = HashOf(name) & mask;; at = (at + 1) & mask) {
+        const int index = table[at];
+        if (index < 0)
+            return -1;
+        if (NameText(*this, nameList[static_cast<size_t>(index)]) == name)
+            return index;
+    }
+}
 
 int XmlElementList::length() const
 {
-    return static_cast<int>(m_indexes.size());
+    return m_count;
 }
 
 QString XmlElementList::text(int index) const
 {
-    if (!m_data || index < 0 || index >= m_indexes.size())
+    if (!m_data || index < 0 || index >= m_count)
         return QString();
-    const Parsed::Element &element = m_data->elements[m_indexes[index]];
+    const int at = m_data->byName[static_cast<size_t>(m_first + index)];
+    const Parsed::Element &element = m_data->elements[static_cast<size_t>(at)];
     return m_data->characters.mid(element.textBegin, element.textEnd - element.textBegin);
 }
 
@@ -107,8 +184,10 @@ bool XmlDocument::loadXML(const QString &text)
     auto parsed = std::make_shared<Parsed>();
     // Room for every element and character at once: growing lists would hold their old and
     // new copies together.
-    parsed->elements.reserve(markup.startTags);
+    parsed->elements.reserve(static_cast<size_t>(markup.startTags));
     parsed->characters.reserve(markup.characters);
+    std::vector<int> nameOf; // each element's name, until they are grouped
+    nameOf.reserve(static_cast<size_t>(markup.startTags));
     // A byte order mark left at the start of a decoded reply is not part of the document.
     QXmlStreamReader reader(text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text);
     reader.setNamespaceProcessing(false);
@@ -119,11 +198,12 @@ bool XmlDocument::loadXML(const QString &text)
             if (open.size() == MaxDepth)
                 return false;
             open.push_back(static_cast<int>(parsed->elements.size()));
-            parsed->byName[reader.qualifiedName().toString()].append(open.back());
-            parsed->elements.append({int(parsed->characters.size()), 0});
+            nameOf.push_back(NameIndex(*parsed, reader.qualifiedName()));
+            ++parsed->nameList[static_cast<size_t>(nameOf.back())].count;
+            parsed->elements.push_back({int(parsed->characters.size()), 0});
             break;
         case QXmlStreamReader::EndElement:
-            parsed->elements[open.back()].textEnd = int(parsed->characters.size());
+            parsed->elements[static_cast<size_t>(open.back())].textEnd = int(parsed->characters.size());
             open.pop_back();
             break;
         case QXmlStreamReader::Characters:
@@ -140,8 +220,9 @@ bool XmlDocument::loadXML(const QString &text)
             break;
         }
     }
-    if (reader.hasError() || parsed->elements.isEmpty())
+    if (reader.hasError() || parsed->elements.empty())
         return false;
+    GroupByName(*parsed, nameOf);
     m_data = std::move(parsed);
     return true;
 }
@@ -155,5 +236,9 @@ XmlElementList XmlDocument::getElementsByTagName(const QString &tagName) const
 {
     if (!m_data)
         return {};
-    return XmlElementList(m_data, m_data->byName.value(tagName));
+    const int index = m_data->find(tagName);
+    if (index < 0)
+        return {};
+    const Parsed::Name &name = m_data->nameList[static_cast<size_t>(index)];
+    return XmlElementList(m_data, name.first, name.count);
 }
