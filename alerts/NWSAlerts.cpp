@@ -13,6 +13,7 @@
 #include "core/HttpFetch.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "platform/ReplyCaps.h"
 #include "platform/XmlDocument.h"
 #include "player/MainLoopServices.h"
 
@@ -43,7 +44,7 @@ std::optional<XmlDocument> FetchBulletins(const QString &zipList)
 {
     QString reply;
     HttpGetText(State().Hosts.ForecastServer + QStringLiteral("bulletins.asp?") + zipList + QStringLiteral("&t=xml"),
-                reply);
+                reply, ReplyCaps::Bulletins);
     XmlDocument doc;
     if (!doc.loadXML(reply))
         return std::nullopt;

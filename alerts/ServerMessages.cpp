@@ -7,6 +7,7 @@
 #include "core/HttpFetch.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "platform/ReplyCaps.h"
 #include "player/MainLoopServices.h"
 
 namespace {
@@ -107,7 +108,7 @@ void DownloadServerMessages()
     EndsSilently([] {
         const QString address = State().Hosts.MessageServer + QLatin1Char('.') + CatalogueVariant;
         QString reply;
-        HttpGetText(address, reply);
+        HttpGetText(address, reply, ReplyCaps::Messages);
         std::optional<ServerMessageSlots> table = ReadServerMessages(reply);
         if (table)
             State().MessageSlots = std::move(*table);

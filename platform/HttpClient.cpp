@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -87,6 +88,7 @@ struct HttpClient::Transfer
     QPointer<QNetworkReply> reply;
     QByteArray body;
     qint64 received = 0;
+    qint64 limit = SizeLimit;
     bool refused = false; // over the size cap
     QTimer deadline;
 
@@ -94,7 +96,7 @@ struct HttpClient::Transfer
     {
         const QByteArray chunk = reply->readAll();
         received += chunk.size();
-        if (received > SizeLimit) {
+        if (received > limit) {
             refused = true;
             reply->abort();
             return;
@@ -103,7 +105,7 @@ struct HttpClient::Transfer
     }
 };
 
-bool HttpClient::Get(QString &text)
+bool HttpClient::Get(QString &text, qint64 sizeLimit)
 {
     if (m_busy || !IsAllowedUrl(QUrl(m_url)))
         return false;
@@ -111,7 +113,7 @@ bool HttpClient::Get(QString &text)
     QByteArray body;
     QByteArray charset;
     m_busy = 1;
-    const bool ok = transfer(body, &charset);
+    const bool ok = transfer(body, &charset, std::min(sizeLimit, SizeLimit));
     if (!self)
         return false;   // the client went away while its transfer ran
     m_busy = 0;
@@ -132,7 +134,7 @@ bool HttpClient::Get(const FileTarget &file)
     QByteArray body;
     QPointer<HttpClient> self(this);
     m_busy = 1;
-    const bool ok = transfer(body, nullptr);
+    const bool ok = transfer(body, nullptr, SizeLimit);
     if (!self)
         return false;
     m_busy = 0;
@@ -196,7 +198,7 @@ void HttpClient::startTransfer(Transfer &running)
     connect(reply, &QNetworkReply::readyRead, reply, [t] { t->take(); });
     connect(reply, &QNetworkReply::metaDataChanged, reply, [t] {
         const QVariant length = t->reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > SizeLimit) {
+        if (length.isValid() && length.toLongLong() > t->limit) {
             t->refused = true;
             t->reply->abort();
         }
@@ -222,9 +224,10 @@ bool HttpClient::finishTransfer(Transfer &running, QByteArray *charset)
     return ok;
 }
 
-bool HttpClient::transfer(QByteArray &body, QByteArray *charset)
+bool HttpClient::transfer(QByteArray &body, QByteArray *charset, qint64 sizeLimit)
 {
     Transfer running;
+    running.limit = sizeLimit;
     startTransfer(running);
     QEventLoop loop;
     connect(running.reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
