@@ -1,8 +1,9 @@
 // Reading any reply the HTTP client lets through (16 MiB) must keep the process's peak memory
 // under 200 MB and end in a few seconds: the real replies' shapes grown to the cap and the
 // hostile ones (deep nesting open or closed, millions of empty elements, attributes, long
-// names). Each reply is read in a child process of its own, which reports its peak resident
-// memory (VmHWM, the reply's own bytes and text included) and the time the read took.
+// names, distinct names). Each reply is read in a child process of its own, which reports its
+// peak resident memory (VmHWM, the reply's own bytes and text included) and the time the read
+// took.
 //
 // Then each kind of reply the program reads, at the most its kind may be (platform/ReplyCaps.h),
 // in three hostile shapes: distinct element names, one element repeated, and the kind's real
@@ -106,6 +107,13 @@ const std::vector<Reply> &Replies()
              return bytes + "/>";
          }},
         {"long names", [] { return Grown("<r><", "n", "/></r>"); }},
+        {"distinct names", [] {
+             QByteArray bytes = "<r>";
+             bytes.reserve(Cap);
+             for (int i = 0; bytes.size() < Cap - 32; ++i)
+                 bytes += "<n" + QByteArray::number(i) + "/>";
+             return bytes + "</r>";
+         }},
         {"long text", [] { return Grown("<r>", "x", "</r>"); }},
         {"character references", [] { return Grown("<r>", "&#65;", "</r>"); }},
         {"comments", [] { return Grown("<r>", "<!---->", "</r>"); }},

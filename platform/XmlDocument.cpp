@@ -100,7 +100,7 @@ void GrowTable(Parsed &parsed)
     parsed.table.assign(std::max<size_t>(16, parsed.table.size() * 2), -1);
     const size_t mask = parsed.table.size() - 1;
     for (int index = 0; index < static_cast<int>(parsed.nameList.size()); ++index) {
-        size_t at = HashOf(NameText(parsed, parsed.nameList[index])) & mask;
+        size_t at = HashOf(NameText(parsed, parsed.nameList[static_cast<size_t>(index)])) & mask;
         while (parsed.table[at] >= 0)
             at = (at + 1) & mask;
         parsed.table[at] = index;
@@ -121,7 +121,7 @@ int NameIndex(Parsed &parsed, QStringView name)
             parsed.names += name;
             return parsed.table[at];
         }
-        if (NameText(parsed, parsed.nameList[index]) == name)
+        if (NameText(parsed, parsed.nameList[static_cast<size_t>(index)]) == name)
             return index;
     }
 }
