@@ -70,9 +70,13 @@ void TakeBulletin(MainLoopServices &services, const Bulletin &bulletin, Bulletin
     if (!type || !On(profile, type->Choice))
         return;
     AlertScrolls &alerts = State().Alerts;
-    SetKindButton(services, type->Kind, QStringLiteral("True"), ButtonPicture::On);
+    QString &kindText = KindAlertText(alerts, type->Kind);
+    // A kind's button is lit by its first bulletin of the check: a reply of thousands would
+    // otherwise load its picture thousands of times.
+    if (kindText.isEmpty())
+        SetKindButton(services, type->Kind, QStringLiteral("True"), ButtonPicture::On);
     const QString text = type->Watch ? WatchText(type->Kind, profile, bulletin.ET) : bulletin.Text;
-    KindAlertText(alerts, type->Kind) += text;
+    kindText += text;
     KindAlertSeconds(alerts, type->Kind) += SecondsPerBulletin;
     if (On(profile, Profile::NWSAlertMessage)) {
         pass.ScrollText += text;

@@ -21,10 +21,13 @@
 #include "alerts/AlertChecks.h"
 #include "bench/ResidentMemory.h"
 #include "core/WeatherState.h"
+#include "data/Resources.h"
 #include "platform/HttpClient.h"
 #include "platform/ReplyCaps.h"
 #include "platform/XmlDocument.h"
 #include "platform/widgets/HtmlView.h"
+#include "player/ButtonStates.h"
+#include "player/PictureButton.h"
 #include "tests/player/RecordingServices.h"
 #include "tests/support/CannedHttpServer.h"
 
@@ -330,12 +333,14 @@ bool ReadKinds()
 
 // ---- the bulletin check ------------------------------------------------------------------
 
-// The program's services, its ticker a real HTML view, so that the scroll page is read and
-// its marquee measured as in the program.
+// The program's services, its ticker a real HTML view and its alert buttons real picture
+// buttons, so that the scroll page is read, its marquee measured and each button's picture
+// loaded as in the program.
 class TickerServices : public RecordingServices
 {
 public:
     HtmlView view;
+    PictureButton tornado, thunderstorm, flood;
     TickerServices()
     {
         view.resize(1280, 35);
@@ -345,6 +350,18 @@ public:
     {
         RecordingServices::SetTickerText(Html);
         view.SetText(Html);
+    }
+    void TornadoButtonState(const QString &E, const QString &V, const QString &P) override
+    {
+        ApplyButtonState(tornado, E, V, P);
+    }
+    void ThunderstormButtonState(const QString &E, const QString &V, const QString &P) override
+    {
+        ApplyButtonState(thunderstorm, E, V, P);
+    }
+    void FloodButtonState(const QString &E, const QString &V, const QString &P) override
+    {
+        ApplyButtonState(flood, E, V, P);
     }
 };
 
@@ -449,6 +466,7 @@ void CheckBulletinsInChild(const BulletinCase &bulletinCase, int fd)
         QThread::msleep(1);
 
     QTemporaryDir appPath;
+    LayOutResources(appPath.path());
     State().reset();
     State().AppPath = appPath.path();
     State().Hosts.ForecastServer = QStringLiteral("http://127.0.0.1:%1/skyvane/data/").arg(port.load());
