@@ -16,6 +16,8 @@ constexpr size_t MaxDepth = 64;
 // No reply carries attributes; the reader compares each attribute of an element with every
 // other, so millions of them would hold the program for hours.
 constexpr int MaxAttributes = 256;
+// Characters given to the reader at a time.
+constexpr qsizetype FedPiece = 64 * 1024;
 
 qsizetype EndOf(QStringView text, qsizetype from, QStringView end)
 {
@@ -188,12 +190,33 @@ bool XmlDocument::loadXML(const QString &text)
     parsed->characters.reserve(markup.characters);
     std::vector<int> nameOf; // each element's name, until they are grouped
     nameOf.reserve(static_cast<size_t>(markup.startTags));
+    // As many names as elements at the most; only the room used is ever touched.
+    parsed->nameList.reserve(static_cast<size_t>(markup.startTags));
     // A byte order mark left at the start of a decoded reply is not part of the document.
-    QXmlStreamReader reader(text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text);
+    QStringView rest = text.startsWith(QChar(0xFEFF)) ? QStringView(text).mid(1) : QStringView(text);
+    // The text goes to the reader a piece at a time, as it asks for more: given whole, the
+    // reader would keep an encoded and a decoded copy of all of it beside the caller's.
+    QXmlStreamReader reader;
+    const auto feed = [&] {
+        qsizetype length = std::min(FedPiece, rest.size());
+        if (length < rest.size() && rest[length - 1].isHighSurrogate())
+            --length; // never half a character
+        reader.addData(rest.left(length).toString());
+        rest = rest.mid(length);
+    };
+    feed();
     reader.setNamespaceProcessing(false);
     std::vector<int> open;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::Invalid && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
+            && !rest.isEmpty()) {
+            feed();
+            continue;
+        }
+        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+            break;
+        switch (token) {
         case QXmlStreamReader::StartElement:
             if (open.size() == MaxDepth)
                 return false;

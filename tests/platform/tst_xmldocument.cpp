@@ -42,6 +42,16 @@ private slots:
         QTest::newRow("with declaration")
             << "<?xml version=\"1.0\" encoding=\"utf-8\"?><r><a>\u00e9</a></r>" << QStringList{"\u00e9"};
         QTest::newRow("byte order mark") << "\ufeff<r><a>1</a></r>" << QStringList{"1"};
+        // The text is decoded already: a declaration naming another encoding changes nothing.
+        QTest::newRow("declaration naming another encoding")
+            << "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r><a>\u00e9\U0001F32A</a></r>"
+            << QStringList{"\u00e9\U0001F32A"};
+        // Texts, blanks and characters beyond the basic plane across the pieces the reader is
+        // given at a time.
+        QTest::newRow("long texts")
+            << "<r><a>" + QString(70000, ' ') + "x</a><b>" + QString(3, ' ') + "</b><a>&amp;"
+                   + QStringLiteral("\U0001F32A").repeated(40000) + "</a></r>"
+            << QStringList{QString(70000, ' ') + "x", "&" + QStringLiteral("\U0001F32A").repeated(40000)};
     }
     void elementsInDocumentOrder()
     {
