@@ -2,9 +2,9 @@
 
 #include "core/HttpClients.h"
 #include "core/Registry.h"
-#include "platform/ReplyCaps.h"
 #include "core/WeatherState.h"
 #include "platform/InternetAutodial.h"
+#include "platform/ReplyCaps.h"
 
 namespace {
 
