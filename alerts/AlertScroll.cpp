@@ -16,6 +16,16 @@ void ShowScroll(MainLoopServices &services, const QString &page)
 
 } // namespace
 
+QString ShownScrollText(const QString &Text)
+{
+    if (Text.size() <= ShownScrollCharacters)
+        return Text;
+    qsizetype length = ShownScrollCharacters;
+    if (Text.at(length - 1).isHighSurrogate())
+        --length;
+    return Text.left(length);
+}
+
 QString WarningSoundFile()
 {
     return State().AppPath + QStringLiteral("/wav/warning.wav");
@@ -23,12 +33,14 @@ QString WarningSoundFile()
 
 void ShowNWSScroll(MainLoopServices &services, const QString &Text, const QString &SoundFile)
 {
-    ShowScroll(services, TickerScrollHTML(Text, SoundFile, QStringLiteral("FF0000"), QStringLiteral("FFFF00"), AlertFontSize));
+    ShowScroll(services, TickerScrollHTML(ShownScrollText(Text), SoundFile, QStringLiteral("FF0000"),
+                                          QStringLiteral("FFFF00"), AlertFontSize));
 }
 
 void ShowPersonalScroll(MainLoopServices &services, const QString &Text, const QString &SoundFile)
 {
-    ShowScroll(services, TickerScrollHTML(Text, SoundFile, QStringLiteral("FFFF00"), QStringLiteral("000000"), AlertFontSize));
+    ShowScroll(services, TickerScrollHTML(ShownScrollText(Text), SoundFile, QStringLiteral("FFFF00"),
+                                          QStringLiteral("000000"), AlertFontSize));
 }
 
 bool TickerOptionShown()

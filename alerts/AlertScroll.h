@@ -11,7 +11,16 @@ class MainLoopServices;
 // The install folder's warning sound.
 QString WarningSoundFile();
 
-// Gives the ticker the scroll page of Text (SoundFile "" for none) and shows the strip.
+// The most characters of a text a scroll shows: its first ones, a whole bulletin or more. The
+// scroll's page is read, measured and laid out on the UI thread, and a text of megabytes would
+// hold the window for seconds; the alert mail carries the whole text.
+constexpr qsizetype ShownScrollCharacters = 65536;
+
+// Text as far as a scroll shows it: its first ShownScrollCharacters, never half a surrogate pair.
+QString ShownScrollText(const QString &Text);
+
+// Gives the ticker the scroll page of Text (SoundFile "" for none), as far as ShownScrollText
+// keeps it, and shows the strip.
 void ShowNWSScroll(MainLoopServices &services, const QString &Text, const QString &SoundFile);
 void ShowPersonalScroll(MainLoopServices &services, const QString &Text, const QString &SoundFile);
 

@@ -13,6 +13,7 @@
 #include "core/HttpFetch.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "platform/ReplyCaps.h"
 #include "platform/XmlDocument.h"
 #include "player/MainLoopServices.h"
 
@@ -43,7 +44,7 @@ std::optional<XmlDocument> FetchBulletins(const QString &zipList)
 {
     QString reply;
     HttpGetText(State().Hosts.ForecastServer + QStringLiteral("bulletins.asp?") + zipList + QStringLiteral("&t=xml"),
-                reply);
+                reply, ReplyCaps::Bulletins);
     XmlDocument doc;
     if (!doc.loadXML(reply))
         return std::nullopt;
@@ -69,9 +70,13 @@ void TakeBulletin(MainLoopServices &services, const Bulletin &bulletin, Bulletin
     if (!type || !On(profile, type->Choice))
         return;
     AlertScrolls &alerts = State().Alerts;
-    SetKindButton(services, type->Kind, QStringLiteral("True"), ButtonPicture::On);
+    QString &kindText = KindAlertText(alerts, type->Kind);
+    // A kind's button is lit by its first bulletin of the check: a reply of thousands would
+    // otherwise load its picture thousands of times.
+    if (kindText.isEmpty())
+        SetKindButton(services, type->Kind, QStringLiteral("True"), ButtonPicture::On);
     const QString text = type->Watch ? WatchText(type->Kind, profile, bulletin.ET) : bulletin.Text;
-    KindAlertText(alerts, type->Kind) += text;
+    kindText += text;
     KindAlertSeconds(alerts, type->Kind) += SecondsPerBulletin;
     if (On(profile, Profile::NWSAlertMessage)) {
         pass.ScrollText += text;

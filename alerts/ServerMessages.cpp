@@ -8,6 +8,7 @@
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
 #include "platform/EventLoopTurn.h"
+#include "platform/ReplyCaps.h"
 #include "player/MainLoopServices.h"
 
 namespace {
@@ -108,7 +109,7 @@ void DownloadServerMessages()
     EndsSilently([] {
         const QString address = State().Hosts.MessageServer + QLatin1Char('.') + CatalogueVariant;
         QString reply;
-        HttpGetText(address, reply);
+        HttpGetText(address, reply, ReplyCaps::Messages);
         std::optional<ServerMessageSlots> table = ReadServerMessages(reply);
         if (table)
             State().MessageSlots = std::move(*table);

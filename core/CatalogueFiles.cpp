@@ -3,6 +3,7 @@
 #include "core/DateText.h"
 #include "core/HttpFetch.h"
 #include "core/WeatherState.h"
+#include "platform/ReplyCaps.h"
 #include "platform/XmlDocument.h"
 
 #include <initializer_list>
@@ -29,10 +30,10 @@ bool HoldsElements(const QString &text, std::initializer_list<const char *> tags
 }
 
 // Fetches into a text of its own and keeps it only when it reads as the file asked for.
-void FetchInto(const QString &url, QString &held, bool (*readsAsFile)(const QString &))
+void FetchInto(const QString &url, qint64 cap, QString &held, bool (*readsAsFile)(const QString &))
 {
     QString received;
-    HttpGetText(url, received);
+    HttpGetText(url, received, cap);
     if (!received.isEmpty() && readsAsFile(received))
         held = received;
 }
@@ -55,7 +56,7 @@ void GetSectorList()
     const QString hh = CatalogueHour(state.ModelServer);
     if (hh.isEmpty())
         return;
-    FetchInto(state.Hosts.ProductServer + QStringLiteral("sectors.") + hh + QStringLiteral("z.sys"),
+    FetchInto(state.Hosts.ProductServer + QStringLiteral("sectors.") + hh + QStringLiteral("z.sys"), ReplyCaps::Sectors,
               state.SectorListText, ReadsAsSectorList);
 }
 
@@ -67,5 +68,5 @@ void GetProductList()
         return;
     FetchInto(state.Hosts.ProductServer + QStringLiteral("products.") + hh + QStringLiteral("z.sys.")
                   + CatalogueVariant,
-              state.ProductCatalogueText, ReadsAsProductCatalogue);
+              ReplyCaps::Catalogue, state.ProductCatalogueText, ReadsAsProductCatalogue);
 }

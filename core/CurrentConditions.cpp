@@ -9,6 +9,7 @@
 #include "core/SkyTables.h"
 #include "core/WeatherState.h"
 #include "core/XmlReaders.h"
+#include "platform/ReplyCaps.h"
 
 #include <array>
 
@@ -118,7 +119,7 @@ void GetServerMeta()
         if (TextClientBusy())
             return;
         QString reply;
-        HttpGetText(ForecastPageUrl(query + QStringLiteral("&t=xml&d=meta")), reply);
+        HttpGetText(ForecastPageUrl(query + QStringLiteral("&t=xml&d=meta")), reply, ReplyCaps::Meta);
         ApplyServerMeta(XmlDocument(reply));
     });
 }
@@ -130,7 +131,7 @@ void DownloadCurrentConditions()
         if (due.empty() || TextClientBusy())
             return;
         QString reply;
-        HttpGetText(ForecastPageUrl(LocationQuery(due) + QStringLiteral("&t=xml&d=current")), reply);
+        HttpGetText(ForecastPageUrl(LocationQuery(due) + QStringLiteral("&t=xml&d=current")), reply, ReplyCaps::Current);
         ApplyCurrentConditions(XmlDocument(reply), due);
     });
 }

@@ -6,6 +6,7 @@
 #include "core/LocationQuery.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "platform/ReplyCaps.h"
 
 #include <vector>
 
@@ -41,13 +42,13 @@ void DownloadForecasts(int OnlyNewest)
         if (TextClientBusy())
             return;
         QString hourly;
-        HttpGetText(ForecastPageUrl(query + HourlyRange), hourly);
+        HttpGetText(ForecastPageUrl(query + HourlyRange), hourly, ReplyCaps::Hourly);
         const bool hourlyRead = ReadHourlyForecasts(XmlDocument(hourly), first, count);
 
         if (TextClientBusy())
             return;
         QString extended;
-        HttpGetText(ForecastPageUrl(query + ExtendedKind), extended);
+        HttpGetText(ForecastPageUrl(query + ExtendedKind), extended, ReplyCaps::Extended);
         const bool extendedRead = ReadExtendedForecasts(XmlDocument(extended), first, count);
 
         // Only forecasts that really arrived are marked current.

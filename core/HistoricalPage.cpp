@@ -12,6 +12,7 @@
 #include "core/WebSite.h"
 #include "core/XmlReaders.h"
 #include "platform/AtomicFile.h"
+#include "platform/ReplyCaps.h"
 
 #include <array>
 
@@ -141,7 +142,8 @@ void DownloadHistoricalConditions()
         if (TextClientBusy())
             return;
         QString reply;
-        HttpGetText(ForecastPageUrl(query + QStringLiteral("&t=xml&d=currenthistorical")), reply);
+        HttpGetText(ForecastPageUrl(query + QStringLiteral("&t=xml&d=currenthistorical")), reply,
+                    ReplyCaps::Historical);
         WriteHistoricalPage(ReadHistoricalRows(XmlDocument(reply)));
     });
 }

@@ -4,17 +4,30 @@
 #include "core/Registry.h"
 #include "core/WeatherState.h"
 #include "platform/InternetAutodial.h"
+#include "platform/ReplyCaps.h"
 
 namespace {
 
-template <typename Target>
-void Fetch(HttpClient &client, const QString &url, Target &&target)
+// Dials and sets the address; false, and nothing is asked, while the client is busy.
+bool Ready(HttpClient &client, const QString &url)
 {
     if (client.Busy() != 0)
-        return;
+        return false;
     InternetAutodial(AutodialFlag());
     client.setURL(url);
-    client.Get(target);
+    return true;
+}
+
+void Fetch(HttpClient &client, const QString &url, QString &target, qint64 cap)
+{
+    if (Ready(client, url))
+        client.Get(target, cap);
+}
+
+void Fetch(HttpClient &client, const QString &url, const FileTarget &target)
+{
+    if (Ready(client, url))
+        client.Get(target);
 }
 
 } // namespace
@@ -26,11 +39,11 @@ int AutodialFlag()
     return isNumber && value == 1 ? Autodial::ForceUnattended : Autodial::ForceOnline;
 }
 
-void HttpGetText(const QString &Url, QString &Target) { Fetch(*HttpClients().Http, Url, Target); }
+void HttpGetText(const QString &Url, QString &Target, qint64 Cap) { Fetch(*HttpClients().Http, Url, Target, Cap); }
 void HttpGetText(const QString &Url, const FileTarget &Target) { Fetch(*HttpClients().Http, Url, Target); }
-void HttpDataGet(const QString &Url, QString &Target) { Fetch(*HttpClients().HttpData, Url, Target); }
+void HttpDataGet(const QString &Url, QString &Target, qint64 Cap) { Fetch(*HttpClients().HttpData, Url, Target, Cap); }
 void HttpDataGet(const QString &Url, const FileTarget &Target) { Fetch(*HttpClients().HttpData, Url, Target); }
-void HttpRadarGet(const QString &Url, QString &Target) { Fetch(*HttpClients().HttpRadar, Url, Target); }
+void HttpRadarGet(const QString &Url, QString &Target, qint64 Cap) { Fetch(*HttpClients().HttpRadar, Url, Target, Cap); }
 void HttpRadarGet(const QString &Url, const FileTarget &Target) { Fetch(*HttpClients().HttpRadar, Url, Target); }
 
 void GetXML(const QString &URL, QString &Data)
@@ -42,5 +55,5 @@ void GetXML(const QString &URL, QString &Data)
     ReadRegistryValue(QStringLiteral("HKCU"), QStringLiteral("Software\\Quarrow\\Skyvane\\Options"),
                       QStringLiteral("AutoConnect"), QStringLiteral("S"), QStringLiteral("1"), stored);
     State().AutoConnect = stored.toString();
-    Fetch(client, URL, Data);
+    Fetch(client, URL, Data, ReplyCaps::ServerTable);
 }

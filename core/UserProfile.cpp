@@ -3,6 +3,7 @@
 #include "core/HttpFetch.h"
 #include "core/Registry.h"
 #include "core/WeatherState.h"
+#include "platform/ReplyCaps.h"
 
 #include <QUrl>
 #include <QUuid>
@@ -49,5 +50,5 @@ void SendUserProfile()
     if (id.isEmpty() || state.EmailAddress.isEmpty() || state.EmailOption.isEmpty() || CatalogueVariant.isEmpty())
         return;
     QString reply;
-    HttpGetText(UserProfileAddress(id), reply);
+    HttpGetText(UserProfileAddress(id), reply, ReplyCaps::UserProfile);
 }

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -97,6 +98,7 @@ struct HttpClient::Transfer
     QPointer<QNetworkReply> reply;
     QByteArray body;
     qint64 received = 0;
+    qint64 limit = SizeLimit;
     bool refused = false; // over the size cap
     QTimer deadline;
     QList<QUrl> asked;           // every address requested, redirects included
@@ -106,7 +108,7 @@ struct HttpClient::Transfer
     {
         const QByteArray chunk = reply->readAll();
         received += chunk.size();
-        if (received > SizeLimit) {
+        if (received > limit) {
             refused = true;
             reply->abort();
             return;
@@ -115,7 +117,7 @@ struct HttpClient::Transfer
     }
 };
 
-bool HttpClient::Get(QString &text)
+bool HttpClient::Get(QString &text, qint64 sizeLimit)
 {
     if (m_busy || !IsAllowedUrl(QUrl(m_url)))
         return false;
@@ -123,7 +125,7 @@ bool HttpClient::Get(QString &text)
     QByteArray body;
     QByteArray charset;
     m_busy = 1;
-    const bool ok = transfer(body, &charset);
+    const bool ok = transfer(body, &charset, std::min(sizeLimit, SizeLimit));
     if (!self)
         return false;   // the client went away while its transfer ran
     m_busy = 0;
@@ -144,7 +146,7 @@ bool HttpClient::Get(const FileTarget &file)
     QByteArray body;
     QPointer<HttpClient> self(this);
     m_busy = 1;
-    const bool ok = transfer(body, nullptr);
+    const bool ok = transfer(body, nullptr, SizeLimit);
     if (!self)
         return false;
     m_busy = 0;
@@ -205,7 +207,7 @@ void HttpClient::request(const std::shared_ptr<Transfer> &running, const QUrl &a
     connect(reply, &QNetworkReply::readyRead, reply, [t] { t->take(); });
     connect(reply, &QNetworkReply::metaDataChanged, reply, [t] {
         const QVariant length = t->reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > SizeLimit) {
+        if (length.isValid() && length.toLongLong() > t->limit) {
             t->refused = true;
             t->reply->abort();
         }
@@ -265,9 +267,10 @@ bool HttpClient::finishTransfer(Transfer &running, QByteArray *charset)
     return ok;
 }
 
-bool HttpClient::transfer(QByteArray &body, QByteArray *charset)
+bool HttpClient::transfer(QByteArray &body, QByteArray *charset, qint64 sizeLimit)
 {
     auto running = std::make_shared<Transfer>();
+    running->limit = sizeLimit;
     QEventLoop loop;
     bool finished = false;
     running->done = [&loop, &finished] {

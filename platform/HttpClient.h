@@ -5,7 +5,7 @@
 // client whose transfer is still running.
 //
 // Every transfer is bounded: http and https only, a time limit for the whole transfer and a
-// size cap. A reply that is not 2xx, that is empty, cut short or too slow is a failure, and a
+// size cap (SizeLimit, or a smaller one a text Get names for its kind of reply). A reply that is not 2xx, that is empty, cut short or too slow is a failure, and a
 // failure leaves no trace: a text target keeps its value, a file target is not written (the
 // body goes to a temporary file beside it, renamed over the target only when complete).
 
@@ -50,8 +50,9 @@ public:
 
     // Blocking GET of URL(). Text: the body replaces the text. File: the body lands in the
     // file. Returns whether the transfer succeeded; on failure the target is untouched. A
-    // call on a busy client returns false at once.
-    bool Get(QString &text);
+    // call on a busy client returns false at once. A text reply longer than `sizeLimit` bytes
+    // (at most SizeLimit) is a failure.
+    bool Get(QString &text, qint64 sizeLimit = SizeLimit);
     bool Get(const FileTarget &file);
 
     // GET of URL() into the file without waiting: starts the transfer and returns at once;
@@ -79,7 +80,7 @@ signals:
 
 private:
     struct Transfer;
-    // Starts the GET of URL(); the body gathers in `transfer`, within the size cap and the
+    // Starts the GET of URL(); the body gathers in `transfer`, within its size cap and the
     // time limit, and its `done` runs from the event loop once the last redirect is followed.
     void startTransfer(const std::shared_ptr<Transfer> &transfer);
     // One request of the transfer: the first, or a redirect's.
@@ -91,7 +92,7 @@ private:
     static bool finishTransfer(Transfer &transfer, QByteArray *charset);
     // Runs one transfer to its end, the event loop turning meanwhile; returns whether it
     // succeeded.
-    bool transfer(QByteArray &body, QByteArray *charset);
+    bool transfer(QByteArray &body, QByteArray *charset, qint64 sizeLimit);
 
     QNetworkAccessManager *m_network;
     QPointer<QNetworkReply> m_reply;   // the running transfer's reply

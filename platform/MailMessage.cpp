@@ -56,38 +56,44 @@ QByteArray Mailbox(const QString &name, const QString &address)
     return out + '<' + address.toLatin1() + '>';
 }
 
-void AppendHex(QByteArray &out, unsigned char byte)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    out += '=';
-    out += digits[byte >> 4];
-    out += digits[byte & 0x0f];
-}
-
-// One line of text (no line break in it) in quoted-printable, with soft breaks.
+// One line of text (no line break in it) in quoted-printable, with soft breaks. Written into
+// one buffer sized for the worst case, so an alert of megabytes is encoded in one pass.
 QByteArray EncodedLine(const QByteArray &line)
 {
-    QByteArray out;
+    static const char digits[] = "0123456789ABCDEF";
+    // Each byte takes at most three characters, and each encoded line (72 at the least before
+    // its break) a soft break of three.
+    QByteArray out(line.size() * 3 + (line.size() * 3 / (MaxEncodedLine - 4) + 1) * 3, Qt::Uninitialized);
+    char *to = out.data();
     int column = 0;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const auto byte = static_cast<unsigned char>(line[i]);
         const bool last = i == line.size() - 1;
-        QByteArray token;
-        if (byte >= 33 && byte <= 126 && byte != '=')
-            token = QByteArray(1, static_cast<char>(byte));
-        else if ((byte == ' ' || byte == '\t') && !last)
-            token = QByteArray(1, static_cast<char>(byte)); // blanks at a line's end would be lost
-        else
-            AppendHex(token, byte);
+        char token[3];
+        int length = 1;
+        if (byte >= 33 && byte <= 126 && byte != '=') {
+            token[0] = static_cast<char>(byte);
+        } else if ((byte == ' ' || byte == '\t') && !last) {
+            token[0] = static_cast<char>(byte); // blanks at a line's end would be lost
+        } else {
+            token[0] = '=';
+            token[1] = digits[byte >> 4];
+            token[2] = digits[byte & 0x0f];
+            length = 3;
+        }
         // Room for the token and, unless it ends the line, a soft break's "=".
         const int room = last ? MaxEncodedLine : MaxEncodedLine - 1;
-        if (column + token.size() > room) {
-            out += '=' + CrLf;
+        if (column + length > room) {
+            *to++ = '=';
+            *to++ = '\r';
+            *to++ = '\n';
             column = 0;
         }
-        out += token;
-        column += static_cast<int>(token.size());
+        for (int k = 0; k < length; ++k)
+            *to++ = token[k];
+        column += length;
     }
+    out.truncate(to - out.constData());
     return out;
 }
 
@@ -121,7 +127,8 @@ QByteArray QuotedPrintable(const QString &text)
         qsizetype end = start;
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
-        out += EncodedLine(bytes.mid(start, end - start)) + CrLf;
+        out += EncodedLine(bytes.mid(start, end - start));
+        out += CrLf;
         // CR LF, a lone CR and a lone LF each end one line.
         if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
             ++end;
@@ -134,12 +141,15 @@ QByteArray DotStuffed(const QByteArray &message)
 {
     QByteArray out;
     out.reserve(message.size() + 16);
-    bool lineStart = true;
-    for (const char c : message) {
-        if (lineStart && c == '.')
+    // Copied a line at a time: a line that starts with "." gets one more first.
+    qsizetype start = 0;
+    while (start < message.size()) {
+        const qsizetype newline = message.indexOf('\n', start);
+        const qsizetype end = newline < 0 ? message.size() : newline + 1;
+        if (message[start] == '.')
             out += '.';
-        out += c;
-        lineStart = c == '\n';
+        out.append(message.constData() + start, end - start);
+        start = end;
     }
     return out;
 }

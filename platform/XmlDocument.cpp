@@ -1,6 +1,8 @@
 #include "platform/XmlDocument.h"
 
+#include <QHashFunctions>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -14,6 +16,8 @@ constexpr size_t MaxDepth = 64;
 // No reply carries attributes; the reader compares each attribute of an element with every
 // other, so millions of them would hold the program for hours.
 constexpr int MaxAttributes = 256;
+// Characters given to the reader at a time.
+constexpr qsizetype FedPiece = 64 * 1024;
 
 qsizetype EndOf(QStringView text, qsizetype from, QStringView end)
 {
@@ -80,18 +84,93 @@ Markup ReadMarkup(QStringView text)
     return markup;
 }
 
+
+size_t HashOf(QStringView name)
+{
+    // Seeded per process, so a reply cannot choose names that all fall in one place.
+    return qHash(name, QHashSeed::globalSeed());
+}
+
+QStringView NameText(const Parsed &parsed, const Parsed::Name &name)
+{
+    return QStringView(parsed.names).mid(name.from, name.length);
+}
+
+// Doubles the table and places every name again; the table stays at most half full.
+void GrowTable(Parsed &parsed)
+{
+    parsed.table.assign(std::max<size_t>(16, parsed.table.size() * 2), -1);
+    const size_t mask = parsed.table.size() - 1;
+    for (int index = 0; index < static_cast<int>(parsed.nameList.size()); ++index) {
+        size_t at = HashOf(NameText(parsed, parsed.nameList[static_cast<size_t>(index)])) & mask;
+        while (parsed.table[at] >= 0)
+            at = (at + 1) & mask;
+        parsed.table[at] = index;
+    }
+}
+
+// The index of `name` in the name list, added on its first appearance.
+int NameIndex(Parsed &parsed, QStringView name)
+{
+    if (parsed.nameList.size() * 2 >= parsed.table.size())
+        GrowTable(parsed);
+    const size_t mask = parsed.table.size() - 1;
+    for (size_t at = HashOf(name) & mask;; at = (at + 1) & mask) {
+        const int index = parsed.table[at];
+        if (index < 0) {
+            parsed.table[at] = static_cast<int>(parsed.nameList.size());
+            parsed.nameList.push_back({int(parsed.names.size()), int(name.size()), 0, 0});
+            parsed.names += name;
+            return parsed.table[at];
+        }
+        if (NameText(parsed, parsed.nameList[static_cast<size_t>(index)]) == name)
+            return index;
+    }
+}
+
+// Lists the elements of each name together, each name's in document order.
+void GroupByName(Parsed &parsed, const std::vector<int> &nameOf)
+{
+    int first = 0;
+    for (Parsed::Name &name : parsed.nameList) {
+        name.first = first;
+        first += name.count;
+        name.count = 0;
+    }
+    parsed.byName.resize(nameOf.size());
+    for (size_t element = 0; element < nameOf.size(); ++element) {
+        Parsed::Name &name = parsed.nameList[static_cast<size_t>(nameOf[element])];
+        parsed.byName[static_cast<size_t>(name.first + name.count++)] = static_cast<int>(element);
+    }
+}
+
 } // namespace
+
+int Parsed::find(QStringView name) const
+{
+    if (table.empty())
+        return -1;
+    const size_t mask = table.size() - 1;
+    for (size_t at = HashOf(name) & mask;; at = (at + 1) & mask) {
+        const int index = table[at];
+        if (index < 0)
+            return -1;
+        if (NameText(*this, nameList[static_cast<size_t>(index)]) == name)
+            return index;
+    }
+}
 
 int XmlElementList::length() const
 {
-    return static_cast<int>(m_indexes.size());
+    return m_count;
 }
 
 QString XmlElementList::text(int index) const
 {
-    if (!m_data || index < 0 || index >= m_indexes.size())
+    if (!m_data || index < 0 || index >= m_count)
         return QString();
-    const Parsed::Element &element = m_data->elements[m_indexes[index]];
+    const int at = m_data->byName[static_cast<size_t>(m_first + index)];
+    const Parsed::Element &element = m_data->elements[static_cast<size_t>(at)];
     return m_data->characters.mid(element.textBegin, element.textEnd - element.textBegin);
 }
 
@@ -107,23 +186,47 @@ bool XmlDocument::loadXML(const QString &text)
     auto parsed = std::make_shared<Parsed>();
     // Room for every element and character at once: growing lists would hold their old and
     // new copies together.
-    parsed->elements.reserve(markup.startTags);
+    parsed->elements.reserve(static_cast<size_t>(markup.startTags));
     parsed->characters.reserve(markup.characters);
+    std::vector<int> nameOf; // each element's name, until they are grouped
+    nameOf.reserve(static_cast<size_t>(markup.startTags));
+    // As many names as elements at the most; only the room used is ever touched.
+    parsed->nameList.reserve(static_cast<size_t>(markup.startTags));
     // A byte order mark left at the start of a decoded reply is not part of the document.
-    QXmlStreamReader reader(text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text);
+    QStringView rest = text.startsWith(QChar(0xFEFF)) ? QStringView(text).mid(1) : QStringView(text);
+    // The text goes to the reader a piece at a time, as it asks for more: given whole, the
+    // reader would keep an encoded and a decoded copy of all of it beside the caller's.
+    QXmlStreamReader reader;
+    const auto feed = [&] {
+        qsizetype length = std::min(FedPiece, rest.size());
+        if (length < rest.size() && rest[length - 1].isHighSurrogate())
+            --length; // never half a character
+        reader.addData(rest.left(length).toString());
+        rest = rest.mid(length);
+    };
+    feed();
     reader.setNamespaceProcessing(false);
     std::vector<int> open;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::Invalid && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
+            && !rest.isEmpty()) {
+            feed();
+            continue;
+        }
+        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+            break;
+        switch (token) {
         case QXmlStreamReader::StartElement:
             if (open.size() == MaxDepth)
                 return false;
             open.push_back(static_cast<int>(parsed->elements.size()));
-            parsed->byName[reader.qualifiedName().toString()].append(open.back());
-            parsed->elements.append({int(parsed->characters.size()), 0});
+            nameOf.push_back(NameIndex(*parsed, reader.qualifiedName()));
+            ++parsed->nameList[static_cast<size_t>(nameOf.back())].count;
+            parsed->elements.push_back({int(parsed->characters.size()), 0});
             break;
         case QXmlStreamReader::EndElement:
-            parsed->elements[open.back()].textEnd = int(parsed->characters.size());
+            parsed->elements[static_cast<size_t>(open.back())].textEnd = int(parsed->characters.size());
             open.pop_back();
             break;
         case QXmlStreamReader::Characters:
@@ -140,8 +243,9 @@ bool XmlDocument::loadXML(const QString &text)
             break;
         }
     }
-    if (reader.hasError() || parsed->elements.isEmpty())
+    if (reader.hasError() || parsed->elements.empty())
         return false;
+    GroupByName(*parsed, nameOf);
     m_data = std::move(parsed);
     return true;
 }
@@ -155,5 +259,9 @@ XmlElementList XmlDocument::getElementsByTagName(const QString &tagName) const
 {
     if (!m_data)
         return {};
-    return XmlElementList(m_data, m_data->byName.value(tagName));
+    const int index = m_data->find(tagName);
+    if (index < 0)
+        return {};
+    const Parsed::Name &name = m_data->nameList[static_cast<size_t>(index)];
+    return XmlElementList(m_data, name.first, name.count);
 }

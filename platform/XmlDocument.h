@@ -6,15 +6,19 @@
 // No DTD is read and no entity, external or internal, is ever declared or expanded.
 //
 // The replies are read many times by tag and never changed, so the document is kept as an
-// index rather than a DOM tree: one pass of a streaming parser records, per tag name, its
-// elements in document order, and each element's text as a slice of the document's joined
-// character data (the text of an element's descendants is contiguous there). Copies share
-// the parsed data.
+// index rather than a DOM tree: one pass of a streaming parser records each element's text as
+// a slice of the document's joined character data (the text of an element's descendants is
+// contiguous there) and the name it has. Each distinct name is stored once, in one buffer
+// shared by all names, and found through a small open-addressing table; the elements are
+// then grouped by name in one list of indexes. The cost is a few plain integers per element
+// and per name, so it stays a small multiple of the reply's size whatever its names: a
+// million distinct names take no more than a million of one name. Copies share the parsed
+// data.
 
-#include <QHash>
-#include <QList>
 #include <QString>
+#include <QStringView>
 #include <memory>
+#include <vector>
 
 namespace XmlDocumentDetail {
 struct Parsed
@@ -24,9 +28,22 @@ struct Parsed
         int textBegin = 0;
         int textEnd = 0;
     };
-    QString characters;                 // every text and CDATA section in document order
-    QList<Element> elements;            // in document order
-    QHash<QString, QList<int>> byName;  // element indexes of each tag name
+    struct Name
+    {
+        int from = 0;   // in `names`
+        int length = 0;
+        int first = 0;  // its elements' place in `byName`
+        int count = 0;
+    };
+    QString characters;           // every text and CDATA section in document order
+    std::vector<Element> elements; // in document order
+    QString names;                // every distinct name once, back to back
+    std::vector<Name> nameList;   // in order of first appearance
+    std::vector<int> table;       // hash table: an index into nameList, or -1; a power of two
+    std::vector<int> byName;      // element indexes, grouped by name, each group in document order
+
+    // The name's index in nameList, or -1.
+    int find(QStringView name) const;
 };
 } // namespace XmlDocumentDetail
 
@@ -35,8 +52,8 @@ class XmlElementList
 {
 public:
     XmlElementList() = default;
-    XmlElementList(std::shared_ptr<const XmlDocumentDetail::Parsed> data, QList<int> indexes)
-        : m_data(std::move(data)), m_indexes(std::move(indexes))
+    XmlElementList(std::shared_ptr<const XmlDocumentDetail::Parsed> data, int first, int count)
+        : m_data(std::move(data)), m_first(first), m_count(count)
     {
     }
 
@@ -47,7 +64,8 @@ public:
 
 private:
     std::shared_ptr<const XmlDocumentDetail::Parsed> m_data;
-    QList<int> m_indexes;
+    int m_first = 0;
+    int m_count = 0;
 };
 
 class XmlDocument

@@ -10,6 +10,7 @@
 #include "core/SkyTables.h"
 #include "core/WeatherState.h"
 #include "core/XmlReaders.h"
+#include "platform/ReplyCaps.h"
 #include "platform/widgets/HtmlView.h"
 #include "products/ForecastConditions.h"
 
@@ -135,7 +136,7 @@ void MapPointForecast(const MapClickView &View, float X, float Y, MapToLatLong X
         if (HttpClients().Http->Busy() != 0)
             return;
         QString reply;
-        HttpGetText(MapPointQuery(latitude, longitude, hour), reply);
+        HttpGetText(MapPointQuery(latitude, longitude, hour), reply, ReplyCaps::MapPoint);
         // A failed request or a reply that cannot be read shows the point's panel without
         // values, not the weather of the place shown before.
         PointForecast f;

@@ -7,6 +7,7 @@
 #include "core/XmlReaders.h"
 #include "platform/HttpClient.h"
 #include "platform/InternetAutodial.h"
+#include "platform/ReplyCaps.h"
 #include "platform/XmlDocument.h"
 
 #include <QRegularExpression>
@@ -111,7 +112,7 @@ LookupAnswer LookUpLocation(const LookupInput &input)
     InternetAutodial(AutodialFlag());
     client.setURL(State().Hosts.ForecastServer + QStringLiteral("location_setup.asp?") + LocationLookupQuery(input));
     QString reply;
-    if (!client.Get(reply))
+    if (!client.Get(reply, ReplyCaps::LocationLookup))
         return {LookupOutcome::Unreachable, {}};
     const std::optional<LookupFields> fields = ReadLocationReply(reply);
     if (!fields)

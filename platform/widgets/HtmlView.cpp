@@ -3,12 +3,13 @@
 #include "platform/widgets/BuiltTables.h"
 
 #include "platform/HttpClient.h"
-#include "platform/widgets/PageSound.h"
-#include "platform/widgets/ScrollMarquee.h"
-#include "platform/widgets/ServerPictures.h"
 #include "platform/LaidOutFiles.h"
 #include "platform/PageBounds.h"
 #include "platform/PictureBounds.h"
+#include "platform/ReplyCaps.h"
+#include "platform/widgets/PageSound.h"
+#include "platform/widgets/ScrollMarquee.h"
+#include "platform/widgets/ServerPictures.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -220,7 +221,7 @@ bool HtmlView::OpenUrl(const QString &address)
         m_http = new HttpClient(this);
     m_http->setURL(address);
     QString html;
-    if (!m_http->Get(html))
+    if (!m_http->Get(html, ReplyCaps::WebPage))
         return false;
     return ShowPage(html, QString(), address);
 }

@@ -3,8 +3,10 @@
 // fetch, and the watch texts told in the PC's time.
 
 #include "alerts/AlertChecks.h"
+#include "alerts/AlertScroll.h"
 #include "alerts/NWSBulletins.h"
 #include "core/WeatherState.h"
+#include "platform/ReplyCaps.h"
 #include "platform/widgets/ScrollAppletPage.h"
 #include "tests/player/RecordingServices.h"
 #include "tests/support/CannedHttpServer.h"
@@ -182,6 +184,56 @@ private slots:
         QCOMPARE(m_services->callsNamed("TornadoButton").last(), QStringLiteral("TornadoButton(True,,icons/tornado.gif)"));
         QCOMPARE(m_services->callsNamed("FloodButton").last(), QStringLiteral("FloodButton(True,,icons/flood.gif)"));
         QVERIFY(m_services->callsNamed("ThunderstormButton").isEmpty());
+    }
+
+    // A bulletin of any length up to the reply's cap: the scroll shows its start, the mail
+    // carries it whole, and the next check with the same reply is a quiet pass.
+    void longBulletinScrollsItsStartAndMailsItWhole()
+    {
+        WantAll(0, true, false, true);
+        QString text;
+        for (int i = 0; text.size() < 200000; ++i)
+            text += QStringLiteral("Take cover %1. ").arg(i);
+        CannedHttpServer canned;
+        QVERIFY(canned.listen());
+        canned.setReply(200, "<bulletins><bulletin><pc>60601</pc><Type>TOR</Type><Text>" + text.toUtf8()
+                                 + "</Text></bulletin></bulletins>");
+        State().Hosts.ForecastServer = canned.baseUrl() + QStringLiteral("/skyvane/data/");
+        const qsizetype mails = MailCount();
+        CheckNWSAlerts();
+        QCOMPARE(ScrollText(m_services->tickerText), text.left(ShownScrollCharacters).toUpper());
+        QCOMPARE(State().Alerts.LastNWSScrollText, text);
+        QTRY_COMPARE_WITH_TIMEOUT(MailCount(), mails + 1, MailWaitMs);
+        QCOMPARE(SmtpPeer::Body(m_peer.received().last().Raw), text + QStringLiteral("\r\n"));
+
+        m_services->calls.clear();
+        CheckNWSAlerts();
+        QVERIFY(m_services->callsNamed("TickerText").isEmpty());
+    }
+
+    // A bulletin reply a byte over its cap is a failed fetch: the alerts stay as they were.
+    void bulletinsUpToTheirCap_data()
+    {
+        QTest::addColumn<qint64>("over");
+        QTest::newRow("at the cap") << qint64(0);
+        QTest::newRow("a byte over") << qint64(1);
+    }
+    void bulletinsUpToTheirCap()
+    {
+        QFETCH(qint64, over);
+        WantAll(0, true, false, false);
+        const QByteArray head = "<bulletins><bulletin><pc>60601</pc><Type>TOR</Type><Text>";
+        const QByteArray tail = "</Text></bulletin></bulletins>";
+        const QByteArray text(ReplyCaps::Bulletins + over - head.size() - tail.size(), 'W');
+        CannedHttpServer canned;
+        QVERIFY(canned.listen());
+        canned.setReply(200, head + text + tail);
+        State().Hosts.ForecastServer = canned.baseUrl() + QStringLiteral("/skyvane/data/");
+        State().Alerts.LastNWSScrollText = QStringLiteral("EARLIER");
+        CheckNWSAlerts();
+        QCOMPARE(canned.requests().size(), 1);
+        QCOMPARE(State().Alerts.LastNWSScrollText, over == 0 ? QString::fromLatin1(text) : QStringLiteral("EARLIER"));
+        QCOMPARE(m_services->callsNamed("TickerText").size(), over == 0 ? 1 : 0);
     }
 
     void sameReplyTwiceIsAQuietPass()

@@ -120,6 +120,11 @@ private:
             send(socket, head("200 OK", HttpClient::SizeLimit + 1) + QByteArray(10, 'x'), false);
         } else if (path == "/huge-stream") {
             send(socket, head("200 OK", -1) + QByteArray(HttpClient::SizeLimit + 1024, 'x'));
+        } else if (path.startsWith("/sized-")) {
+            // "/sized-N-declared": N bytes with their Content-Length; "/sized-N-streamed": without.
+            const QList<QByteArray> parts = path.split('-');
+            const qint64 size = parts.value(1).toLongLong();
+            send(socket, head("200 OK", parts.value(2) == "declared" ? size : -1) + QByteArray(size, 'x'));
         } else if (path == "/redirect-text") {
             send(socket, "HTTP/1.1 302 Found\r\nLocation: /text\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         } else if (path == "/redirect-file") {
@@ -254,6 +259,35 @@ private slots:
         client.setURL(server.url("/text"));
         QVERIFY(!client.Get(FileTarget{dir.filePath("no/such/folder/file.txt")}));
         QCOMPARE(server.requests, 0);
+        QCOMPARE(client.Busy(), 0);
+    }
+
+    // A text Get names the cap of its kind of reply: a reply at the cap is read, one a byte
+    // over is a failure that leaves the text as it was, whether its length was declared or not.
+    void textCapOfItsKind_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint64>("cap");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("declared, at the cap") << "/sized-65536-declared" << qint64(65536) << true;
+        QTest::newRow("declared, a byte over") << "/sized-65537-declared" << qint64(65536) << false;
+        QTest::newRow("streamed, at the cap") << "/sized-65536-streamed" << qint64(65536) << true;
+        QTest::newRow("streamed, a byte over") << "/sized-65537-streamed" << qint64(65536) << false;
+        QTest::newRow("a small cap") << "/sized-17-declared" << qint64(16) << false;
+        QTest::newRow("never above the size limit")
+            << QStringLiteral("/sized-%1-streamed").arg(HttpClient::SizeLimit + 1) << HttpClient::SizeLimit * 2 << false;
+    }
+    void textCapOfItsKind()
+    {
+        QFETCH(QString, path);
+        QFETCH(qint64, cap);
+        QFETCH(bool, read);
+        FakeServer server;
+        HttpClient client;
+        client.setURL(server.url(path));
+        QString text = QStringLiteral("held text");
+        QCOMPARE(client.Get(text, cap), read);
+        QCOMPARE(text, read ? QString(path.section('-', 1, 1).toInt(), QLatin1Char('x')) : QStringLiteral("held text"));
         QCOMPARE(client.Busy(), 0);
     }
 

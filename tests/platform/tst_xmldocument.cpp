@@ -42,6 +42,16 @@ private slots:
         QTest::newRow("with declaration")
             << "<?xml version=\"1.0\" encoding=\"utf-8\"?><r><a>\u00e9</a></r>" << QStringList{"\u00e9"};
         QTest::newRow("byte order mark") << "\ufeff<r><a>1</a></r>" << QStringList{"1"};
+        // The text is decoded already: a declaration naming another encoding changes nothing.
+        QTest::newRow("declaration naming another encoding")
+            << "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r><a>\u00e9\U0001F32A</a></r>"
+            << QStringList{"\u00e9\U0001F32A"};
+        // Texts, blanks and characters beyond the basic plane across the pieces the reader is
+        // given at a time.
+        QTest::newRow("long texts")
+            << "<r><a>" + QString(70000, ' ') + "x</a><b>" + QString(3, ' ') + "</b><a>&amp;"
+                   + QStringLiteral("\U0001F32A").repeated(40000) + "</a></r>"
+            << QStringList{QString(70000, ' ') + "x", "&" + QStringLiteral("\U0001F32A").repeated(40000)};
     }
     void elementsInDocumentOrder()
     {
@@ -182,6 +192,69 @@ private slots:
         QCOMPARE(doc.loadXML(xml), read);
         if (read)
             QVERIFY(Texts(doc, "a").first().contains("x"));
+    }
+
+    // Replies the size of the largest a kind may have, in the shapes that once took the memory:
+    // every element named anew, one element over and over, and real records repeated. Each is
+    // read whole: every name found, each element's text where it stands.
+    void distinctNamesAreEachFound()
+    {
+        constexpr int Count = 100000;
+        QString xml = QStringLiteral("<r>");
+        for (int i = 0; i < Count; ++i)
+            xml += QStringLiteral("<n%1>%1</n%1>").arg(i);
+        xml += QStringLiteral("</r>");
+        XmlDocument doc;
+        QVERIFY(doc.loadXML(xml));
+        for (const int i : {0, 1, 9999, 65536, Count - 1})
+            QCOMPARE(Texts(doc, QStringLiteral("n%1").arg(i)), QStringList{QString::number(i)});
+        QCOMPARE(Texts(doc, QStringLiteral("n%1").arg(Count)), QStringList{});
+        QCOMPARE(Texts(doc, "r").first().size(), 488890); // the digits of 0 to 99999
+    }
+
+    void oneElementRepeatedIsCountedWhole()
+    {
+        constexpr int Count = 250000;
+        const QString xml = QStringLiteral("<r>") + QStringLiteral("<a/>").repeated(Count) + QStringLiteral("</r>");
+        XmlDocument doc;
+        QVERIFY(doc.loadXML(xml));
+        const XmlElementList elements = doc.getElementsByTagName("a");
+        QCOMPARE(elements.length(), Count);
+        QCOMPARE(elements.text(Count - 1), QString());
+        QCOMPARE(doc.getElementsByTagName("r").length(), 1);
+    }
+
+    void recordsRepeatedKeepTheirOrder()
+    {
+        constexpr int Count = 20000;
+        QString xml = QStringLiteral("<forecast>");
+        for (int i = 0; i < Count; ++i)
+            xml += QStringLiteral("<period><Ut>%1</Ut><Desc>clear</Desc><Tf>%2</Tf></period>").arg(i).arg(i % 90);
+        xml += QStringLiteral("</forecast>");
+        XmlDocument doc;
+        QVERIFY(doc.loadXML(xml));
+        const XmlElementList ut = doc.getElementsByTagName("Ut");
+        const XmlElementList tf = doc.getElementsByTagName("Tf");
+        const XmlElementList period = doc.getElementsByTagName("period");
+        QCOMPARE(ut.length(), Count);
+        QCOMPARE(tf.length(), Count);
+        QCOMPARE(period.length(), Count);
+        for (const int i : {0, 1, 4567, Count - 1}) {
+            QCOMPARE(ut.text(i), QString::number(i));
+            QCOMPARE(tf.text(i), QString::number(i % 90));
+            QCOMPARE(period.text(i), QStringLiteral("%1clear%2").arg(i).arg(i % 90));
+        }
+    }
+
+    // Names that differ only past their shared start, or in length, are told apart.
+    void similarNamesAreTold()
+    {
+        const XmlDocument doc("<r><a>1</a><aa>2</aa><a>3</a><ab>4</ab><aaa>5</aaa><b>6</b></r>");
+        QCOMPARE(Texts(doc, "a"), (QStringList{"1", "3"}));
+        QCOMPARE(Texts(doc, "aa"), QStringList{"2"});
+        QCOMPARE(Texts(doc, "ab"), QStringList{"4"});
+        QCOMPARE(Texts(doc, "aaa"), QStringList{"5"});
+        QCOMPARE(Texts(doc, ""), QStringList{});
     }
 };
 
