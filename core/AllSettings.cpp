@@ -179,6 +179,32 @@ void SaveAllSettingsTellingFailure()
     TellCacheOutcome(outcome.Cache);
 }
 
+void SaveLocationsInBackground()
+{
+    // In the order of a save in place, for the same reasons; the writer thread keeps it.
+    const WeatherState &state = State();
+    const bool newRun = state.ModelLocal != state.CachedModelLocal || state.ModelServer != state.CachedModelServer;
+    const auto tellSettings = [](int status) {
+        if (status != StoreStatus::Skipped)
+            TellLater([stored = status == StoreStatus::Done] { TellSettingsOutcome(stored); });
+    };
+    {
+        SettingsBatch batch;
+        SaveAllKeys();
+        if (newRun)
+            SaveModelStamps(state.CachedModelLocal, state.CachedModelServer);
+        batch.commitInBackground(tellSettings);
+    }
+    const BackgroundWrite cache = WriteDataFileInBackground(
+        [](CacheWrite written) { TellLater([written] { TellCacheOutcome(written); }); });
+    if (newRun && cache) {
+        SettingsBatch batch;
+        SaveModelStamps(state.ModelLocal, state.ModelServer);
+        batch.commitInBackground(tellSettings, cache);
+    }
+    ShowSavedLocations();
+}
+
 void SaveAllSettingsInBackground()
 {
     // These saves come with a new model run (or the start-up's downloads) and change no

@@ -34,3 +34,9 @@ void SaveAllSettingsTellingFailure();
 // same files, as durably, with a failure told once it is known. skyv.dat goes first and the
 // settings follow only once it is written.
 void SaveAllSettingsInBackground();
+
+// The save of the setup wizard's Done, which may add a location: in the order of a save in
+// place (the settings first, naming the run skyv.dat holds, then skyv.dat, then the new run
+// once skyv.dat holds it), with the files written by the writer thread and a failure told
+// once it is known. Reads of the settings meanwhile answer from the values saved.
+void SaveLocationsInBackground();

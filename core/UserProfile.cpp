@@ -4,6 +4,7 @@
 #include "core/Registry.h"
 #include "core/WeatherState.h"
 #include "platform/ReplyCaps.h"
+#include "platform/SettingsStore.h"
 
 #include <QUrl>
 #include <QUuid>
@@ -29,9 +30,14 @@ QString UserID()
 
 QString CreateUserID()
 {
-    if (UserID().isEmpty())
+    if (UserID().isEmpty()) {
+        // Made in the setup wizard's Done, whose save stores it again and tells a failure: the
+        // writer thread takes it to the disk, and reads meanwhile answer with it.
+        SettingsBatch batch;
         WriteRegistryValue(QStringLiteral("HKCU"), SettingsKey, QStringLiteral("UserID"), QStringLiteral("S"),
                            QUuid::createUuid().toString(QUuid::WithoutBraces));
+        batch.commitInBackground([](int) {});
+    }
     return UserID();
 }
 

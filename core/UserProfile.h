@@ -6,7 +6,8 @@
 // The stored user identifier (Settings value UserID); empty until CreateUserID ran.
 QString UserID();
 
-// Creates the identifier, a random UUID, when none is stored yet, and returns the stored one.
+// Creates the identifier, a random UUID, when none is stored yet, and returns it. The writer
+// thread takes a new one to the disk; reads of the settings meanwhile answer with it.
 QString CreateUserID();
 
 // The report address: UserServer, then "id=", "&email=", "&opt=" and "&version=" with their

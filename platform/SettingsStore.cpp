@@ -125,10 +125,14 @@ StoreState &Hives()
 HiveCache &Current(SettingsHive hive)
 {
     HiveCache &cache = Hives().hives[static_cast<size_t>(hive)];
-    // A save still on its way to the disk ends first: the file is then the values held.
+    const QString path = SettingsStore::hiveFile(hive);
+    // While the hive's own saves are on their way to the disk, the values held are what the
+    // file will hold: they answer at once, without waiting for the disk. Any other file is
+    // read once those saves have ended.
+    if (cache.writing > 0 && cache.loaded && cache.path == path)
+        return cache;
     if (cache.writing > 0)
         FinishBackgroundWrites();
-    const QString path = SettingsStore::hiveFile(hive);
     if (cache.pending && cache.path == path)
         return cache;
     const FileStamp stamp = FileStamp::of(path);

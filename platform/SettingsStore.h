@@ -55,8 +55,8 @@ public:
     // file writes: Done, or the first failure, a write refused inside the batch included.
     int commit();
     // The same, but the files are written by the writer thread (platform/BackgroundWrites.h):
-    // `done` gets the status on the UI thread once they are on disk. Reads and writes of the
-    // store meanwhile wait for them. With `onlyAfter`, the files are written only when that
+    // `done` gets the status on the UI thread once they are on disk. Reads of the store
+    // meanwhile answer from the values handed over, without waiting; writes wait for them. With `onlyAfter`, the files are written only when that
     // earlier write succeeded; otherwise they keep what they hold, the values held are read
     // from them again, and `done` gets Skipped.
     void commitInBackground(std::function<void(int status)> done, BackgroundWrite onlyAfter = {});

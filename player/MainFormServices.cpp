@@ -136,6 +136,7 @@ void MainFormServices::AttachWindowStyles()
 void MainFormServices::LoadAllSettings() { ::LoadAllSettings(); }
 void MainFormServices::SaveAllSettings() { SaveAllSettingsTellingFailure(); }
 void MainFormServices::SaveAllSettingsInBackground() { ::SaveAllSettingsInBackground(); }
+void MainFormServices::SaveLocationsInBackground() { ::SaveLocationsInBackground(); }
 void MainFormServices::SendUserProfile() { ::SendUserProfile(); }
 void MainFormServices::AddLocation(int Slot) { ::AddLocation(Slot); }
 void MainFormServices::EditLocation(int Index) { ::EditLocation(Index); }

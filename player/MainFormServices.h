@@ -21,6 +21,7 @@ public:
     void AttachWindowStyles() override;
     void LoadAllSettings() override;
     void SaveAllSettings() override;
+    void SaveLocationsInBackground() override;
     void SaveAllSettingsInBackground() override;
     void SendUserProfile() override;
     void AddLocation(int Slot) override;

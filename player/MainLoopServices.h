@@ -36,6 +36,8 @@ public:
     // The same save for the program's own steps (start-up, a new model run), whose files may
     // reach the disk after the call returns.
     virtual void SaveAllSettingsInBackground() { SaveAllSettings(); }
+    // The same save for the setup wizard's Done, which may add a location.
+    virtual void SaveLocationsInBackground() { SaveAllSettings(); }
     virtual void SendUserProfile() = 0;
     // The first-run setup wizard (slot 0) or the wizard for a new location.
     virtual void AddLocation(int Slot) = 0;

@@ -101,7 +101,7 @@ void NewLocationPath(const WizardDoneInputs &inputs, LocationRecord &data, Wizar
         LetEventLoopTurn();
     }
     window.SetStatus(QStringLiteral("saving"));
-    s.SaveAllSettings();
+    s.SaveLocationsInBackground();
     LetEventLoopTurn();
     window.SetStatus(QStringLiteral("updating display"));
     s.SetLocationSelectionIndex(state.LocationIndex);
@@ -142,7 +142,7 @@ void EditPath(const WizardDoneInputs &inputs, LocationRecord &data, MainLoopServ
     window.SetStatus(QStringLiteral("checking personal forecast alerts"));
     s.CheckPersonalAlerts();
     window.SetStatus(QStringLiteral("saving"));
-    s.SaveAllSettings();
+    s.SaveLocationsInBackground();
     window.SetStatus(QStringLiteral("updating display"));
     WeatherState &state = State();
     SelectionList &list = state.LocationSelection;

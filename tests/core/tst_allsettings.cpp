@@ -21,6 +21,10 @@
 #include <memory>
 #include <mutex>
 
+// The three ways the program saves everything.
+enum class Save { InPlace, InBackground, LocationsInBackground };
+Q_DECLARE_METATYPE(Save)
+
 class TestAllSettings : public QObject
 {
     Q_OBJECT
@@ -382,14 +386,19 @@ private slots:
         FinishBackgroundWrites();
         // A save with no new run in between.
         QVERIFY(SaveAllSettings());
+        // The setup wizard's Done, adding a location, with a new run.
+        setUpLocations(3);
+        NewRun(5);
+        SaveLocationsInBackground();
+        FinishBackgroundWrites();
         StopWatchingRenames();
 
-        QVERIFY(moments.size() >= 8);
+        QVERIFY(moments.size() >= 11);
         for (const Moment &m : moments)
             QVERIFY2(m.stored <= m.cached, qPrintable(QString("after the rename of %1 the settings name run %2, skyv.dat holds %3")
                                                           .arg(m.target).arg(m.stored).arg(m.cached)));
-        QCOMPARE(StoredRun(), 4);
-        QCOMPARE(CachedRun(), 4);
+        QCOMPARE(StoredRun(), 5);
+        QCOMPARE(CachedRun(), 5);
     }
 
     // A skyv.dat that cannot be written (a full data folder) keeps its run, and so do the stored
@@ -398,23 +407,27 @@ private slots:
     // of the settings.
     void failedCacheSaveKeepsTheStoredRun_data()
     {
-        QTest::addColumn<bool>("inBackground");
-        QTest::newRow("in place") << false;
-        QTest::newRow("in the background") << true;
+        QTest::addColumn<Save>("how");
+        QTest::newRow("in place") << Save::InPlace;
+        QTest::newRow("in the background") << Save::InBackground;
+        QTest::newRow("locations in the background") << Save::LocationsInBackground;
     }
     void failedCacheSaveKeepsTheStoredRun()
     {
-        QFETCH(bool, inBackground);
+        QFETCH(Save, how);
         QStringList boxes;
         RecordErrorBoxes(boxes);
-        const auto save = [inBackground] {
-            if (inBackground) {
-                SaveAllSettingsInBackground();
-                FinishBackgroundWrites();
-                QCoreApplication::processEvents();
-            } else {
+        const auto save = [how] {
+            if (how == Save::InPlace) {
                 SaveAllSettingsTellingFailure();
+                return;
             }
+            if (how == Save::InBackground)
+                SaveAllSettingsInBackground();
+            else
+                SaveLocationsInBackground();
+            FinishBackgroundWrites();
+            QCoreApplication::processEvents();
         };
         setUpLocations(2);
         NewRun(1);
@@ -435,8 +448,8 @@ private slots:
         save();
         QCOMPARE(boxes, QStringList{told});
         QCOMPARE(StoredRun(), 1);
-        // Only a save in place carries a change of a location, which is stored all the same.
-        QCOMPARE(StoredZipCode(1), inBackground ? "02131" : "02199");
+        // Only the saves that may change a location carry it, and store it all the same.
+        QCOMPARE(StoredZipCode(1), how == Save::InBackground ? "02131" : "02199");
 
         // The next start finds the first run and asks for the forecasts again.
         FailRenamesOnto("");
@@ -459,15 +472,26 @@ private slots:
         Hooks().MsgBox = nullptr;
     }
 
-    // The program's own saves (the start-up's, a new model run's) leave the wait for the disk
-    // to the writer thread: the calling thread never syncs, a read meanwhile waits for the
-    // save, and once written the settings and the cache file hold it.
+    // The program's own saves (the start-up's, a new model run's, the setup wizard's Done)
+    // leave the wait for the disk to the writer thread: the calling thread never syncs, a read
+    // meanwhile answers with what was saved, and once written the settings and the cache file
+    // hold it.
+    void saveInBackgroundLeavesTheDiskToTheWriter_data()
+    {
+        QTest::addColumn<bool>("locations");
+        QTest::newRow("a new run's save") << false;
+        QTest::newRow("the wizard's save") << true;
+    }
     void saveInBackgroundLeavesTheDiskToTheWriter()
     {
+        QFETCH(bool, locations);
         setUpLocations(2);
         const int all = SyncCalls();
         const int here = SyncCallsOnThisThread();
-        SaveAllSettingsInBackground();
+        if (locations)
+            SaveLocationsInBackground();
+        else
+            SaveAllSettingsInBackground();
         QCOMPARE(SyncCallsOnThisThread(), here);
         QCOMPARE(State().LocationMenuItems.EditLocationTitle[1].Caption, "Place 1");
         QCOMPARE(StoredZipCode(1), "02131");

@@ -1,4 +1,6 @@
 #include "platform/SettingsStore.h"
+#include "platform/BackgroundWrites.h"
+#include "tests/support/RenameWatch.h"
 #include "tests/support/SyncCounter.h"
 #include "tests/support/TinyDisk.h"
 
@@ -7,6 +9,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <memory>
 #include <sys/stat.h>
 
@@ -131,6 +134,40 @@ private slots:
         const int syncs = SyncCalls();
         QCOMPARE(SettingsStore::write(SettingsHive::CurrentUser, "Software\\A", "V", "1"), StoreStatus::Done);
         QVERIFY(SyncCalls() > syncs);
+    }
+
+    // While a save is on its way to the disk, the values handed to the writer answer at once:
+    // a read does not wait for the disk. A failed save leaves the file's values to be read.
+    void readAnswersWhileTheSaveIsOnItsWay()
+    {
+        QCOMPARE(SettingsStore::write(SettingsHive::CurrentUser, SettingsPath, "Id", "old"), StoreStatus::Done);
+        std::atomic<int> renamed = 0;
+        WatchRenames([&](const QString &) { ++renamed; });
+        DelayRenames(300);
+        int status = -1;
+        {
+            SettingsBatch batch;
+            SettingsStore::write(SettingsHive::CurrentUser, SettingsPath, "Id", "new");
+            batch.commitInBackground([&](int stored) { status = stored; });
+        }
+        QString text;
+        QCOMPARE(SettingsStore::read(SettingsHive::CurrentUser, SettingsPath, "Id", text), StoreStatus::Done);
+        QCOMPARE(text, "new");
+        QCOMPARE(renamed.load(), 0);
+        FinishBackgroundWrites();
+        QCOMPARE(renamed.load(), 1);
+        QCOMPARE(status, int(StoreStatus::Done));
+
+        FailRenamesOnto("HKCU.ini");
+        {
+            SettingsBatch batch;
+            SettingsStore::write(SettingsHive::CurrentUser, SettingsPath, "Id", "lost");
+            batch.commitInBackground([](int) {});
+        }
+        FinishBackgroundWrites();
+        StopWatchingRenames();
+        QCOMPARE(SettingsStore::read(SettingsHive::CurrentUser, SettingsPath, "Id", text), StoreStatus::Done);
+        QCOMPARE(text, "new");
     }
 
     void failedWriteIsReported()
