@@ -121,7 +121,9 @@ std::optional<QImage> ServerPictures::Picture(const QUrl &address, QTextBrowser 
 
 void ServerPictures::NewPage(const QTextBrowser *view)
 {
-    m_pagePixels.remove(view);
+    // The entry stays while the view lives, so its end is watched once.
+    if (m_pagePixels.contains(view))
+        m_pagePixels[view] = 0;
 }
 
 void ServerPictures::Reset()
@@ -152,7 +154,7 @@ QImage ServerPictures::Decode(const QByteArray &bytes, const QTextBrowser *view)
         return {};
     const qint64 pixels = qint64(size.width()) * size.height();
     if (!m_pagePixels.contains(view))
-        connect(view, &QObject::destroyed, this, [this, view] { m_pagePixels.remove(view); }, Qt::UniqueConnection);
+        connect(view, &QObject::destroyed, this, [this, view] { m_pagePixels.remove(view); });
     qint64 &spent = m_pagePixels[view];
     if (spent + pixels > PagePixels)
         return {};
