@@ -167,31 +167,40 @@ bool GifWithinBounds(const QByteArray &bytes)
     return frames > 0;
 }
 
-QImage ReadBoundedPicture(const QByteArray &bytes)
+namespace {
+
+// Sets `reader` to read the bytes through `buffer`, once the file's size and a GIF's blocks are
+// within the bounds.
+bool ReaderWithinBounds(const QByteArray &bytes, QBuffer &buffer, QImageReader &reader)
 {
     if (bytes.size() > PictureBounds::MaxFileBytes)
-        return {};
+        return false;
     if (bytes.startsWith("GIF8") && !GifWithinBounds(bytes))
-        return {};
-    QBuffer buffer;
+        return false;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    reader.setDevice(&buffer);
     reader.setDecideFormatFromContent(true);
+    return true;
+}
+
+} // namespace
+
+QImage ReadBoundedPicture(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    QImageReader reader;
+    if (!ReaderWithinBounds(bytes, buffer, reader))
+        return {};
     return ReadWithin(reader);
 }
 
 QSize BoundedPictureSize(const QByteArray &bytes)
 {
-    if (bytes.size() > PictureBounds::MaxFileBytes)
-        return {};
-    if (bytes.startsWith("GIF8") && !GifWithinBounds(bytes))
-        return {};
     QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
+    QImageReader reader;
+    if (!ReaderWithinBounds(bytes, buffer, reader))
+        return {};
     const QSize size = reader.size();
     if (!size.isValid() || !SideWithin(size.width()) || !SideWithin(size.height()))
         return {};
