@@ -116,6 +116,35 @@ void TellLater(std::function<void()> tell)
         tell();
 }
 
+// Whether the forecasts hold a newer model run than skyv.dat on disk.
+bool NewRunToSave()
+{
+    const WeatherState &state = State();
+    return state.ModelLocal != state.CachedModelLocal || state.ModelServer != state.CachedModelServer;
+}
+
+// The settings of a save, held by the open batch; with a new run they still name the run
+// skyv.dat on disk holds.
+void SaveKeysNamingTheCachedRun(bool newRun)
+{
+    SaveAllKeys();
+    if (newRun)
+        SaveModelStamps(State().CachedModelLocal, State().CachedModelServer);
+}
+
+// The outcomes of the writer thread's saves, told from the event loop. A settings write
+// skipped after a failed skyv.dat write was not tried: that failure is the one told.
+void TellSettingsLater(int status)
+{
+    if (status != StoreStatus::Skipped)
+        TellLater([stored = status == StoreStatus::Done] { TellSettingsOutcome(stored); });
+}
+
+void TellCacheLater(CacheWrite written)
+{
+    TellLater([written] { TellCacheOutcome(written); });
+}
+
 struct SaveOutcome
 {
     bool SettingsStored = false;
@@ -132,13 +161,11 @@ SaveOutcome SaveInPlace()
     // The writes on their way end first: the file's stamps are then known.
     FinishBackgroundWrites();
     const WeatherState &state = State();
-    const bool newRun = state.ModelLocal != state.CachedModelLocal || state.ModelServer != state.CachedModelServer;
+    const bool newRun = NewRunToSave();
     SaveOutcome outcome;
     {
         SettingsBatch batch;
-        SaveAllKeys();
-        if (newRun)
-            SaveModelStamps(state.CachedModelLocal, state.CachedModelServer);
+        SaveKeysNamingTheCachedRun(newRun);
         outcome.SettingsStored = batch.commit() == StoreStatus::Done;
     }
     outcome.Cache = WriteDataFile();
@@ -183,24 +210,17 @@ void SaveLocationsInBackground()
 {
     // In the order of a save in place, for the same reasons; the writer thread keeps it.
     const WeatherState &state = State();
-    const bool newRun = state.ModelLocal != state.CachedModelLocal || state.ModelServer != state.CachedModelServer;
-    const auto tellSettings = [](int status) {
-        if (status != StoreStatus::Skipped)
-            TellLater([stored = status == StoreStatus::Done] { TellSettingsOutcome(stored); });
-    };
+    const bool newRun = NewRunToSave();
     {
         SettingsBatch batch;
-        SaveAllKeys();
-        if (newRun)
-            SaveModelStamps(state.CachedModelLocal, state.CachedModelServer);
-        batch.commitInBackground(tellSettings);
+        SaveKeysNamingTheCachedRun(newRun);
+        batch.commitInBackground(TellSettingsLater);
     }
-    const BackgroundWrite cache = WriteDataFileInBackground(
-        [](CacheWrite written) { TellLater([written] { TellCacheOutcome(written); }); });
+    const BackgroundWrite cache = WriteDataFileInBackground(TellCacheLater);
     if (newRun && cache) {
         SettingsBatch batch;
         SaveModelStamps(state.ModelLocal, state.ModelServer);
-        batch.commitInBackground(tellSettings, cache);
+        batch.commitInBackground(TellSettingsLater, cache);
     }
     ShowSavedLocations();
 }
@@ -211,17 +231,11 @@ void SaveAllSettingsInBackground()
     // location: skyv.dat goes first, and the settings, which name its run, only once it is on
     // disk. When it cannot be written, the settings keep what they hold, still naming the run
     // the file on disk holds, and the failure is told.
-    const BackgroundWrite cache = WriteDataFileInBackground(
-        [](CacheWrite written) { TellLater([written] { TellCacheOutcome(written); }); });
+    const BackgroundWrite cache = WriteDataFileInBackground(TellCacheLater);
     {
         SettingsBatch batch;
         SaveAllKeys();
-        batch.commitInBackground(
-            [](int status) {
-                if (status != StoreStatus::Skipped)
-                    TellLater([stored = status == StoreStatus::Done] { TellSettingsOutcome(stored); });
-            },
-            cache);
+        batch.commitInBackground(TellSettingsLater, cache);
     }
     ShowSavedLocations();
 }

@@ -96,17 +96,23 @@ QStringView NameText(const Parsed &parsed, const Parsed::Name &name)
     return QStringView(parsed.names).mid(name.from, name.length);
 }
 
+// The slot of the table that holds `name`, or the free one where it goes. The table is never
+// full, so the search ends.
+size_t SlotOf(const Parsed &parsed, QStringView name)
+{
+    const size_t mask = parsed.table.size() - 1;
+    size_t at = HashOf(name) & mask;
+    while (parsed.table[at] >= 0 && NameText(parsed, parsed.nameList[static_cast<size_t>(parsed.table[at])]) != name)
+        at = (at + 1) & mask;
+    return at;
+}
+
 // Doubles the table and places every name again; the table stays at most half full.
 void GrowTable(Parsed &parsed)
 {
     parsed.table.assign(std::max<size_t>(16, parsed.table.size() * 2), -1);
-    const size_t mask = parsed.table.size() - 1;
-    for (int index = 0; index < static_cast<int>(parsed.nameList.size()); ++index) {
-        size_t at = HashOf(NameText(parsed, parsed.nameList[static_cast<size_t>(index)])) & mask;
-        while (parsed.table[at] >= 0)
-            at = (at + 1) & mask;
-        parsed.table[at] = index;
-    }
+    for (int index = 0; index < static_cast<int>(parsed.nameList.size()); ++index)
+        parsed.table[SlotOf(parsed, NameText(parsed, parsed.nameList[static_cast<size_t>(index)]))] = index;
 }
 
 // The index of `name` in the name list, added on its first appearance.
@@ -114,18 +120,13 @@ int NameIndex(Parsed &parsed, QStringView name)
 {
     if (parsed.nameList.size() * 2 >= parsed.table.size())
         GrowTable(parsed);
-    const size_t mask = parsed.table.size() - 1;
-    for (size_t at = HashOf(name) & mask;; at = (at + 1) & mask) {
-        const int index = parsed.table[at];
-        if (index < 0) {
-            parsed.table[at] = static_cast<int>(parsed.nameList.size());
-            parsed.nameList.push_back({int(parsed.names.size()), int(name.size()), 0, 0});
-            parsed.names += name;
-            return parsed.table[at];
-        }
-        if (NameText(parsed, parsed.nameList[static_cast<size_t>(index)]) == name)
-            return index;
+    int &index = parsed.table[SlotOf(parsed, name)];
+    if (index < 0) {
+        index = static_cast<int>(parsed.nameList.size());
+        parsed.nameList.push_back({int(parsed.names.size()), int(name.size()), 0, 0});
+        parsed.names += name;
     }
+    return index;
 }
 
 // Lists the elements of each name together, each name's in document order.
@@ -148,16 +149,7 @@ void GroupByName(Parsed &parsed, const std::vector<int> &nameOf)
 
 int Parsed::find(QStringView name) const
 {
-    if (table.empty())
-        return -1;
-    const size_t mask = table.size() - 1;
-    for (size_t at = HashOf(name) & mask;; at = (at + 1) & mask) {
-        const int index = table[at];
-        if (index < 0)
-            return -1;
-        if (NameText(*this, nameList[static_cast<size_t>(index)]) == name)
-            return index;
-    }
+    return table.empty() ? -1 : table[SlotOf(*this, name)];
 }
 
 int XmlElementList::length() const
