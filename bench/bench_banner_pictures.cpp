@@ -7,6 +7,7 @@
 //
 // Measure in a build without sanitizers.
 
+#include "bench/LoopHolds.h"
 #include "bench/ResidentMemory.h"
 #include "platform/LaidOutFiles.h"
 #include "platform/widgets/HtmlView.h"
@@ -55,32 +56,15 @@ QString BannerPage(const QString &server)
     return page + QStringLiteral(" Sponsor</body></html>");
 }
 
-// Watches the event loop: the longest time between two turns of a 1 ms timer, and the memory.
+// Watches the event loop's holds and the memory: a run that grows past StopMb is stopped.
 struct LoopWatch
 {
-    QTimer tick;
-    QElapsedTimer sinceTick;
-    double longestMs = 0;
     bool overMemory = false;
     int ticks = 0;
-
-    LoopWatch()
-    {
-        tick.setInterval(1);
-        tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tick, &QTimer::timeout, [this] {
-            longestMs = std::max(longestMs, sinceTick.nsecsElapsed() / 1e6);
-            sinceTick.start();
-            if (++ticks % 50 == 0 && ResidentMegabytes(QCoreApplication::applicationPid()) > StopMb)
-                overMemory = true;
-        });
-    }
-    void start()
-    {
-        longestMs = 0;
-        sinceTick.start();
-        tick.start();
-    }
+    LoopHolds holds{[this] {
+        if (++ticks % 50 == 0 && ResidentMegabytes(QCoreApplication::applicationPid()) > StopMb)
+            overMemory = true;
+    }};
 };
 
 struct Phase
@@ -100,7 +84,7 @@ struct Activity
 // it does not pass for quiet).
 Phase RunPhase(LoopWatch &watch, const std::function<void()> &step, const Activity &activity)
 {
-    watch.start();
+    watch.holds.start();
     QEventLoop loop;
     QTimer::singleShot(0, &loop, step);
     QElapsedTimer phase;
@@ -119,8 +103,8 @@ Phase RunPhase(LoopWatch &watch, const std::function<void()> &step, const Activi
     });
     check.start(100);
     loop.exec();
-    watch.tick.stop();
-    return {watch.longestMs, watch.overMemory || phase.elapsed() > LongestPhaseMs};
+    const double longestMs = watch.holds.stop();
+    return {longestMs, watch.overMemory || phase.elapsed() > LongestPhaseMs};
 }
 
 } // namespace

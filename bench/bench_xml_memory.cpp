@@ -19,6 +19,7 @@
 // counted as the reader's.
 
 #include "alerts/AlertChecks.h"
+#include "bench/LoopHolds.h"
 #include "bench/ResidentMemory.h"
 #include "core/WeatherState.h"
 #include "data/Resources.h"
@@ -124,25 +125,6 @@ const std::vector<Reply> &Replies()
     return replies;
 }
 
-// In the child: reads the reply as the program does (the reply's bytes decoded to text, then
-// parsed) and writes its peak memory and time to `fd`. The peak counts the reply's bytes and
-// what reading it takes, not the building of the test reply.
-void ReadInChild(const Reply &reply, int fd)
-{
-    QElapsedTimer timer;
-    const QByteArray bytes = reply.build();
-    ResetPeakResident();
-    timer.start();
-    const QString text = QString::fromUtf8(bytes);
-    XmlDocument document;
-    const bool read = document.loadXML(text);
-    const double result[3] = {PeakResidentMegabytes(), timer.nsecsElapsed() / 1e9, read ? 1.0 : 0.0};
-    if (::write(fd, result, sizeof result) != sizeof result)
-        _exit(2);
-    _exit(0);
-}
-
-
 // Runs `work` in a child process, which writes `count` doubles back; false when it died.
 bool InChild(const std::function<void(int)> &work, double *result, size_t count, int *status)
 {
@@ -168,6 +150,22 @@ void Send(int fd, const double *result, size_t count)
     const ssize_t want = static_cast<ssize_t>(count * sizeof(double));
     if (::write(fd, result, static_cast<size_t>(want)) != want)
         _exit(2);
+}
+
+// In the child: reads the reply as the program does (the reply's bytes decoded to text, then
+// parsed) and writes its peak memory and time to `fd`. The peak counts the reply's bytes and
+// what reading it takes, not the building of the test reply.
+void ReadInChild(const Reply &reply, int fd)
+{
+    QElapsedTimer timer;
+    const QByteArray bytes = reply.build();
+    ResetPeakResident();
+    timer.start();
+    const QString text = QString::fromUtf8(bytes);
+    XmlDocument document;
+    const bool read = document.loadXML(text);
+    const double result[3] = {PeakResidentMegabytes(), timer.nsecsElapsed() / 1e9, read ? 1.0 : 0.0};
+    Send(fd, result, 3);
 }
 
 // ---- each kind of reply at its cap -------------------------------------------------------
@@ -365,36 +363,6 @@ public:
     }
 };
 
-// Records the longest gap between the firings of a 1 ms timer of the UI thread.
-class HoldProbe : public QObject
-{
-public:
-    HoldProbe()
-    {
-        m_timer.setInterval(1);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_longest = std::max(m_longest, m_since.nsecsElapsed() / 1e6);
-            m_since.start();
-        });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_since.start();
-        m_timer.start();
-    }
-    double stop()
-    {
-        m_timer.stop();
-        return std::max(m_longest, m_since.nsecsElapsed() / 1e6);
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    double m_longest = 0;
-};
-
 // A bulletin of the followed place with the given text, as the server writes it.
 QByteArray BulletinRecord(const QByteArray &text)
 {
@@ -483,7 +451,7 @@ void CheckBulletinsInChild(const BulletinCase &bulletinCase, int fd)
     ProgramServices() = &services;
 
     ResetPeakResident();
-    HoldProbe probe;
+    LoopHolds probe;
     double result[2 + Checks] = {0, 0};
     for (int check = 0; check < Checks; ++check) {
         probe.start();
@@ -533,20 +501,9 @@ bool ReadShapes()
     for (const Reply &reply : Replies()) {
         if (!Chosen(QString::fromLatin1(reply.name)))
             continue;
-        int pipe[2];
-        if (::pipe(pipe) != 0)
-            return 2;
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(pipe[0]);
-            ReadInChild(reply, pipe[1]);
-        }
-        ::close(pipe[1]);
         double result[3] = {-1, -1, 0};
-        const bool got = ::read(pipe[0], result, sizeof result) == sizeof result;
-        ::close(pipe[0]);
         int status = 0;
-        ::waitpid(child, &status, 0);
+        const bool got = InChild([&](int fd) { ReadInChild(reply, fd); }, result, 3, &status);
         const bool ok = got && result[0] >= 0 && result[0] < LimitMB && result[1] < SecondsLimit;
         met = met && ok;
         if (!got)
