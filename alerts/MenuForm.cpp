@@ -2,6 +2,8 @@
 
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "platform/ActionQueue.h"
+#include "platform/HttpClient.h"
 #include "setup/SystemOptionsForm.h"
 
 #include <QAction>
@@ -90,7 +92,13 @@ void MenuForm::BuildOptionsMenu()
     ShowSkyvane = AddItem(Options, &MenuForm::ShowSkyvane_Click);
     ShowTicker = AddItem(Options, &MenuForm::ShowTicker_Click);
     Line3 = AddLine(Options);
-    ExitSkyvane = AddItem(Options, &MenuForm::ExitSkyvane_Click);
+    ExitSkyvane = Options->addAction(QString());
+    connect(ExitSkyvane, &QAction::triggered, this, [this] {
+        // Exit waits for the action running (or held) to end, so that what is saved is whole;
+        // their downloads fail at once meanwhile, so that it waits for no slow server.
+        if (!RunAction(nullptr, [this] { ExitSkyvane_Click(); }))
+            HttpClient::EndAllTransfers();
+    });
     ShowOptionsItems();
 }
 
@@ -104,7 +112,9 @@ std::array<QAction *, LocationSlots> MenuForm::AddLocationItems(QMenu *menu, voi
     std::array<QAction *, LocationSlots> items{};
     for (int slot = 0; slot < LocationSlots; ++slot) {
         items[static_cast<size_t>(slot)] = menu->addAction(QString());
-        connect(items[static_cast<size_t>(slot)], &QAction::triggered, this, [this, handler, slot] { (this->*handler)(slot); });
+        connect(items[static_cast<size_t>(slot)], &QAction::triggered, this, [this, handler, slot] {
+            RunAction(nullptr, [this, handler, slot] { (this->*handler)(slot); });
+        });
     }
     return items;
 }
@@ -118,7 +128,9 @@ MenuForm &MenuForm::Instance()
 QAction *MenuForm::AddItem(QMenu *menu, void (MenuForm::*handler)())
 {
     QAction *action = menu->addAction(QString());
-    connect(action, &QAction::triggered, this, handler);
+    // A chosen item is an action: chosen while another runs (the menu may pop up during a
+    // download's wait), it runs once that one has ended.
+    connect(action, &QAction::triggered, this, [this, handler] { RunAction(nullptr, [this, handler] { (this->*handler)(); }); });
     return action;
 }
 

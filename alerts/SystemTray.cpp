@@ -4,6 +4,7 @@
 #include "core/IconPath.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "platform/ActionQueue.h"
 #include "platform/widgets/TrayIcon.h"
 #include "player/MainLoopServices.h"
 
@@ -57,7 +58,9 @@ std::array<TrayIcon *, 3> &SysTray()
         std::array<TrayIcon *, 3> made{};
         for (TrayIcon *&icon : made) {
             icon = new TrayIcon; // lives until the program ends
-            QObject::connect(icon, &TrayIcon::LeftClick, icon, [] { SysTray_LeftClick(); });
+            // Bringing the window back is an action, so that it comes after a close held
+            // meanwhile; the menu only shows what may be chosen.
+            QObject::connect(icon, &TrayIcon::LeftClick, icon, [] { RunAction(nullptr, &SysTray_LeftClick); });
             QObject::connect(icon, &TrayIcon::RightClick, icon, [] { SysTray_RightClick(); });
         }
         return made;

@@ -3,6 +3,7 @@
 #include "alerts/MenuForm.h"
 #include "core/RuntimeError.h"
 #include "core/TickerPlacement.h"
+#include "platform/ActionQueue.h"
 #include "platform/widgets/HtmlView.h"
 #include "platform/widgets/MouseCodes.h"
 #include "player/MainLoopServices.h"
@@ -83,8 +84,11 @@ void TickerForm::mousePressEvent(QMouseEvent *event)
 void TickerForm::Form_MouseDown(int Button, int, int, int)
 {
     if (Button == MouseCode::Left) {
-        if (MainLoopServices *services = ProgramServices())
-            EndsSilently([&] { services->ShowMainWindow(); });
+        // Showing the main window is an action: it comes after a close held meanwhile.
+        RunAction(nullptr, [] {
+            if (MainLoopServices *services = ProgramServices())
+                EndsSilently([services] { services->ShowMainWindow(); });
+        });
         return;
     }
     MenuForm::Instance().PopupTickerMenu();

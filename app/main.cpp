@@ -1,5 +1,6 @@
 // Skyvane: desktop weather for up to five US locations.
 
+#include "platform/ActionQueue.h"
 #include "platform/SingleInstance.h"
 #include "platform/widgets/PaintThreads.h"
 #include "platform/widgets/ProgramFonts.h"
@@ -34,11 +35,14 @@ int main(int argc, char *argv[])
     InstallWindowHooks();
 
     SingleInstance instance;
-    QObject::connect(&instance, &SingleInstance::activationRequested, [] { MainForm::Instance().BringToFront(); });
+    QObject::connect(&instance, &SingleInstance::activationRequested,
+                     [] { RunAction(nullptr, [] { MainForm::Instance().BringToFront(); }); });
 
     MainFormServices services(instance);
     ProgramServices() = &services;
-    Form_Load(services);
+    // The start-up is the program's first action: a click or a tick that comes while it waits
+    // for a download runs once it has ended.
+    RunAction(nullptr, [&services] { Form_Load(services); });
     // The main window is the start window: it shows once its load handler has run.
     MainForm::Instance().show();
     return app.exec();

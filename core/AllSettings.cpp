@@ -7,6 +7,7 @@
 #include "core/RuntimeError.h"
 #include "core/SettingsKeys.h"
 #include "core/WeatherState.h"
+#include "platform/ActionQueue.h"
 #include "platform/BackgroundWrites.h"
 #include "platform/SettingsStore.h"
 
@@ -107,11 +108,12 @@ void TellCacheOutcome(CacheWrite written)
 }
 
 // An outcome learnt from the writer thread comes while the store waits for it, maybe in the
-// middle of a read: the user is told from the event loop, not from there.
+// middle of a read: the user is told from the event loop, not from there, and once no action
+// runs, so that the message box holds none in the middle.
 void TellLater(std::function<void()> tell)
 {
     if (QCoreApplication *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, std::move(tell), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(app, [tell = std::move(tell)] { RunWhenIdle(tell); }, Qt::QueuedConnection);
     else
         tell();
 }

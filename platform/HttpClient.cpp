@@ -1,6 +1,7 @@
 #include "platform/HttpClient.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/EventLoopTurn.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -9,12 +10,17 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
 
 namespace {
+
+// Every client alive, and whether the program's end has ended their transfers for good.
+QSet<HttpClient *> g_clients;
+bool g_transfersEnded = false;
 
 bool IsAllowedUrl(const QUrl &url)
 {
@@ -83,9 +89,20 @@ HttpClient::HttpClient(QObject *parent) : QObject(parent), m_network(new QNetwor
     // The client follows redirects itself, one request at a time, each checked first: the
     // network code's own following can lose a reply a few steps down a chain and ask again.
     m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    g_clients.insert(this);
 }
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient()
+{
+    g_clients.remove(this);
+}
+
+void HttpClient::EndAllTransfers()
+{
+    g_transfersEnded = true;
+    for (HttpClient *client : std::as_const(g_clients))
+        client->Abort();
+}
 
 bool HttpClient::IsWebAddress(const QString &address)
 {
@@ -119,7 +136,7 @@ struct HttpClient::Transfer
 
 bool HttpClient::Get(QString &text, qint64 sizeLimit)
 {
-    if (m_busy || !IsAllowedUrl(QUrl(m_url)))
+    if (m_busy || g_transfersEnded || !IsAllowedUrl(QUrl(m_url)))
         return false;
     QPointer<HttpClient> self(this);
     QByteArray body;
@@ -136,7 +153,7 @@ bool HttpClient::Get(QString &text, qint64 sizeLimit)
 
 bool HttpClient::Get(const FileTarget &file)
 {
-    if (m_busy || !IsAllowedUrl(QUrl(m_url)) || file.Path.isEmpty()
+    if (m_busy || g_transfersEnded || !IsAllowedUrl(QUrl(m_url)) || file.Path.isEmpty()
         || !QFileInfo(QFileInfo(file.Path).absolutePath()).isDir())
         return false;   // nowhere to put it: no request
     // The body (at most SizeLimit bytes) is gathered first and written only when complete: to
@@ -155,7 +172,7 @@ bool HttpClient::Get(const FileTarget &file)
 
 bool HttpClient::GetLater(const FileTarget &file, std::function<void(bool)> done)
 {
-    if (m_busy || !IsAllowedUrl(QUrl(m_url)) || file.Path.isEmpty()
+    if (m_busy || g_transfersEnded || !IsAllowedUrl(QUrl(m_url)) || file.Path.isEmpty()
         || !QFileInfo(QFileInfo(file.Path).absolutePath()).isDir())
         return false;
     auto running = std::make_shared<Transfer>();
@@ -280,6 +297,7 @@ bool HttpClient::transfer(QByteArray &body, QByteArray *charset, qint64 sizeLimi
     // The client and its network manager may be destroyed meanwhile, replies and all.
     connect(m_network, &QObject::destroyed, &loop, &QEventLoop::quit);
     startTransfer(running);
+    ReachYield(YieldPoint::DownloadWait);
     loop.exec();
     if (!finished || !running->reply)
         return false;

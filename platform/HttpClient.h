@@ -65,6 +65,10 @@ public:
     // untouched. Nothing happens while the client is idle.
     void Abort();
 
+    // The program is ending: ends the running transfer of every client at once, as a failure,
+    // and fails every later Get at once, so that the end waits for no slow server.
+    static void EndAllTransfers();
+
     // Which addresses a transfer may be redirected to; every http and https address when
     // unset. A step down from https to http is refused either way, and so is an address the
     // transfer has asked already; past MaxRedirects redirects the transfer fails.

@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "platform/ActionQueue.h"
 #include "platform/widgets/DropDownList.h"
 #include "platform/widgets/HtmlView.h"
 #include "platform/widgets/MouseCodes.h"
@@ -193,12 +194,15 @@ void MainForm::mouseReleaseEvent(QMouseEvent *event)
 
 void MainForm::closeEvent(QCloseEvent *event)
 {
-    int Cancel = 0;
-    Form_Unload(Cancel);
-    if (Cancel)
-        event->ignore();
-    else
-        event->accept();
+    // The window is only ever hidden, and that as an action: a close that comes while another
+    // action runs hides the window after it, as the two would one after the other.
+    event->ignore();
+    RunAction(nullptr, [this] {
+        int Cancel = 0;
+        Form_Unload(Cancel);
+        if (!Cancel)
+            hide();
+    });
 }
 
 void MainForm::showEvent(QShowEvent *event)

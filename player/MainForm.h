@@ -228,6 +228,9 @@ private:
     void ConnectPlayerHandlers();
     void ConnectLoopPlayer();
     void ConnectViewButtons();
+    // Ties a picture button's click to its handler, run as an action (platform/ActionQueue.h)
+    // that ends silently on a run-time error.
+    void ConnectClick(PictureButton *button, void (MainForm::*handler)());
     void SetLoopButtons(const LoopButtons &buttons);
     void WriteLoopTitle();
     void SetViewButtons(const ViewButtonSettings &settings);

@@ -7,6 +7,7 @@
 #include "alerts/AlertButtons.h"
 #include "core/IconPath.h"
 #include "core/RuntimeError.h"
+#include "platform/widgets/WidgetActions.h"
 #include "player/ButtonStates.h"
 #include "player/MainLoopServices.h"
 #include "player/PictureButton.h"
@@ -98,9 +99,11 @@ void MainForm::CreateButtons()
 
     // The alert buttons stop or replay their scrolls (alerts); each handler ends silently.
     const auto alertClick = [this](PictureButton *button, void (*handler)(MainLoopServices &)) {
-        connect(button, &PictureButton::Click, this, [handler] {
-            if (MainLoopServices *services = ProgramServices())
-                handler(*services);
+        connect(button, &PictureButton::Click, this, [button, handler] {
+            RunClickAction(*button, [handler] {
+                if (MainLoopServices *services = ProgramServices())
+                    handler(*services);
+            });
         });
     };
     alertClick(TornadoButton, &TornadoButton_Click);
@@ -108,9 +111,19 @@ void MainForm::CreateButtons()
     alertClick(FloodButton, &FloodButton_Click);
     alertClick(PersonalAlertButton, &PersonalAlertButton_Click);
 
+    // The menu only shows what may be chosen: it pops up at once, also while a download
+    // waits, and what is chosen in it is an action of its own.
     connect(MenuButton, &PictureButton::Click, this, &MainForm::MenuButton_Click);
-    connect(HelpButton, &PictureButton::Click, this, &MainForm::HelpButton_Click);
-    connect(ExitButton, &PictureButton::Click, this, &MainForm::ExitButton_Click);
+    ConnectClick(HelpButton, &MainForm::HelpButton_Click);
+    ConnectClick(ExitButton, &MainForm::ExitButton_Click);
+}
+
+void MainForm::ConnectClick(PictureButton *button, void (MainForm::*handler)())
+{
+    connect(button, &PictureButton::Click, this, [this, button, handler] {
+        // No run-time error may leave an event handler: it ends silently here.
+        RunClickAction(*button, [this, handler] { EndsSilently([&] { (this->*handler)(); }); });
+    });
 }
 
 void MainForm::LocalButtonState(const QString &Enabled, const QString &Visible, const QString &Picture)

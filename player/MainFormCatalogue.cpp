@@ -10,6 +10,7 @@
 #include "platform/widgets/DropDownList.h"
 #include "platform/widgets/HtmlView.h"
 #include "platform/widgets/ImageView.h"
+#include "platform/widgets/WidgetActions.h"
 #include "player/Lists.h"
 #include "player/ProductCatalogue.h"
 #include "products/ConditionsPanel.h"
@@ -23,8 +24,10 @@ void MainForm::ConnectPlayerHandlers()
     connect(CategorySelection, &DropDownList::Click, this, [this] { EndsSilently([this] { CategorySelection_Click(); }); });
     connect(ProductSelection, &DropDownList::Click, this, [this] { EndsSilently([this] { ProductSelection_Click(); }); });
     connect(TimeSelection, &DropDownList::Click, this, [this] { EndsSilently([this] { TimeSelection_Click(); }); });
-    connect(Thumbnail, &ImageView::Click, this, &MainForm::Thumbnail_Click);
-    connect(Display1, &ImageView::MouseUp, this, &MainForm::Display1_MouseUp);
+    connect(Thumbnail, &ImageView::Click, this, [this] { RunClickAction(*Thumbnail, [this] { Thumbnail_Click(); }); });
+    connect(Display1, &ImageView::MouseUp, this, [this](int Button, int Shift, float X, float Y) {
+        RunClickAction(*Display1, [=, this] { Display1_MouseUp(Button, Shift, X, Y); });
+    });
     // The location list lives in core; its one handler runs from there.
     State().LocationSelection.Click = [form = QPointer<MainForm>(this)] {
         if (form)

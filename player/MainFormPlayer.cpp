@@ -11,6 +11,7 @@
 #include "platform/HttpClient.h"
 #include "platform/widgets/DropDownList.h"
 #include "platform/widgets/ProgressBar.h"
+#include "platform/widgets/WidgetActions.h"
 #include "player/Lists.h"
 #include "player/LoopPlayer.h"
 #include "player/PictureButton.h"
@@ -30,15 +31,14 @@ QString PicturePath(const ButtonSetting &setting)
 
 void MainForm::ConnectLoopPlayer()
 {
-    // No run-time error may leave an event handler: each ends silently here.
-    const auto silently = [this](void (MainForm::*handler)()) {
-        return [this, handler] { EndsSilently([&] { (this->*handler)(); }); };
-    };
-    connect(PlayButton, &PictureButton::Click, this, silently(&MainForm::PlayButton_Click));
-    connect(StopButton, &PictureButton::Click, this, silently(&MainForm::StopButton_Click));
-    connect(BackButton, &PictureButton::Click, this, silently(&MainForm::BackButton_Click));
-    connect(NextButton, &PictureButton::Click, this, silently(&MainForm::NextButton_Click));
-    connect(ImageForwardTimer, &QTimer::timeout, this, silently(&MainForm::ImageForwardTimer_Timer));
+    ConnectClick(PlayButton, &MainForm::PlayButton_Click);
+    ConnectClick(StopButton, &MainForm::StopButton_Click);
+    ConnectClick(BackButton, &MainForm::BackButton_Click);
+    ConnectClick(NextButton, &MainForm::NextButton_Click);
+    // A loop step is an action too: held while another runs, and dropped if Stop came first.
+    connect(ImageForwardTimer, &QTimer::timeout, this, [this] {
+        RunTickAction(*ImageForwardTimer, [this] { EndsSilently([this] { ImageForwardTimer_Timer(); }); });
+    });
     connect(HttpData, &HttpClient::Progress, this, &MainForm::HttpData_Progress);
 }
 

@@ -24,6 +24,7 @@
 #include "platform/widgets/PageSound.h"
 #include "platform/widgets/ServerPictures.h"
 #include "platform/widgets/ShowAfterPaint.h"
+#include "platform/widgets/WidgetActions.h"
 #include "platform/widgets/WindowSurface.h"
 #include "player/AppFolder.h"
 #include "player/DisplayCheck.h"
@@ -232,9 +233,20 @@ void MainFormServices::ConnectTimers()
     MainForm &form = Form();
     form.Clock->setInterval(ClockInterval);
     form.UpdateTimer->setInterval(UpdateTimerInterval);
-    QObject::connect(form.Clock, &QTimer::timeout, form.Clock, [this] { Clock_Timer(*this); });
-    QObject::connect(form.UpdateTimer, &QTimer::timeout, form.UpdateTimer, [this] { UpdateTimer_Timer(*this); });
+    QObject::connect(form.Clock, &QTimer::timeout, form.Clock, [this] { ClockTick(); });
+    QObject::connect(form.UpdateTimer, &QTimer::timeout, form.UpdateTimer, [this] { UpdateTimerTick(); });
     m_timersConnected = true;
+}
+
+// Each tick is an action: one that comes while another action runs is held until it ends.
+void MainFormServices::UpdateTimerTick()
+{
+    RunTickAction(*Form().UpdateTimer, [this] { UpdateTimer_Timer(*this); });
+}
+
+void MainFormServices::ClockTick()
+{
+    RunTickAction(*Form().Clock, [this] { Clock_Timer(*this); });
 }
 
 void MainFormServices::EnableClock()

@@ -99,6 +99,9 @@ public:
     // The two timers run the scheduler and the clock through these services; the setup
     // wizard's Done starts them the same way.
     void ConnectTimers();
+    // What a tick of each timer runs: the tick as an action.
+    void UpdateTimerTick();
+    void ClockTick();
 
 private:
     SingleInstance &m_instance;

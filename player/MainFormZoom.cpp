@@ -9,6 +9,7 @@
 #include "core/WeatherState.h"
 #include "platform/widgets/DropDownList.h"
 #include "platform/widgets/ImageView.h"
+#include "platform/widgets/WidgetActions.h"
 #include "player/MapProjection.h"
 #include "player/MapZoom.h"
 #include "player/PictureButton.h"
@@ -40,18 +41,14 @@ QString TrueFalse(bool value)
 
 void MainForm::ConnectViewButtons()
 {
-    // No run-time error may leave an event handler: each ends silently here.
-    const auto silently = [this](void (MainForm::*handler)()) {
-        return [this, handler] { EndsSilently([&] { (this->*handler)(); }); };
-    };
-    connect(LocalButton, &PictureButton::Click, this, silently(&MainForm::LocalButton_Click));
-    connect(NationalButton, &PictureButton::Click, this, silently(&MainForm::NationalButton_Click));
-    connect(AreaZoomButton, &PictureButton::Click, this, silently(&MainForm::AreaZoomButton_Click));
-    connect(ZoomInButton, &PictureButton::Click, this, silently(&MainForm::ZoomInButton_Click));
-    connect(ZoomOutButton, &PictureButton::Click, this, silently(&MainForm::ZoomOutButton_Click));
-    connect(ResetButton, &PictureButton::Click, this, silently(&MainForm::ResetButton_Click));
+    ConnectClick(LocalButton, &MainForm::LocalButton_Click);
+    ConnectClick(NationalButton, &MainForm::NationalButton_Click);
+    ConnectClick(AreaZoomButton, &MainForm::AreaZoomButton_Click);
+    ConnectClick(ZoomInButton, &MainForm::ZoomInButton_Click);
+    ConnectClick(ZoomOutButton, &MainForm::ZoomOutButton_Click);
+    ConnectClick(ResetButton, &MainForm::ResetButton_Click);
     connect(LegendButton, &PictureButton::MouseDown, this, [this](int Button, int Shift, float X, float Y) {
-        EndsSilently([&] { LegendButton_MouseDown(Button, Shift, X, Y); });
+        RunClickAction(*LegendButton, [=, this] { EndsSilently([&] { LegendButton_MouseDown(Button, Shift, X, Y); }); });
     });
 }
 

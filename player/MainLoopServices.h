@@ -6,6 +6,11 @@
 //
 // Options are not here: the logic reads them from the options store in State().
 //
+// Where a call may yield to the event loop, its comment or group says so: every download waits
+// for its reply in a nested event loop, and the selections that show a product (the hourly
+// planner lays out its page in turns of its own) may download and turn. The caller is then
+// inside an action (platform/ActionQueue.h): what arrives meanwhile is held until it ends.
+//
 // The alert checks, the ticker and popup menus and the setup wizard reach the main window and
 // the download chain through the same services: they include this interface and never link
 // the player. ProgramServices() is the program's one instance.
@@ -55,7 +60,7 @@ public:
     virtual void ShowProgressWindow() = 0;
     virtual void HideProgressWindow() = 0;
 
-    // Downloads and their processing.
+    // Downloads and their processing. The downloads yield while they wait.
     virtual void GetServerMeta() = 0;
     virtual void GetProductList() = 0;
     virtual void GetSectorList() = 0;
@@ -75,7 +80,8 @@ public:
     virtual void CheckNWSAlerts() = 0;
     virtual void CheckPersonalAlerts() = 0;
 
-    // The main window.
+    // The main window. The selections (of a category, a location, a product) show a product
+    // and may yield.
     virtual void GetAvailableCategories() = 0;
     // Sets LocationSelection's list index, which runs the location change.
     virtual void SetLocationSelectionIndex(int Index) = 0;

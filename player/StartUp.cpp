@@ -4,6 +4,7 @@
 #include "core/ProgramHooks.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "platform/ActionQueue.h"
 #include "platform/EventLoopTurn.h"
 #include "player/MainLoopServices.h"
 #include "alerts/TickerDocking.h"
@@ -85,11 +86,12 @@ void AfterChain(MainLoopServices &s)
 }
 
 // A start with no forecast held, none cached and none received, leaves an empty window: say
-// why, rather than nothing. The update timer tries again at its periods.
+// why, rather than nothing. The update timer tries again at its periods, also while the
+// message is shown: it is told once the start-up has ended.
 void ReportMissingWeather()
 {
     if (State().ModelLocal.isEmpty())
-        MsgBox(NoWeatherMessage, MsgBoxButtons::OKOnly, MsgBoxIcon::Exclamation);
+        RunWhenIdle([] { MsgBox(NoWeatherMessage, MsgBoxButtons::OKOnly, MsgBoxIcon::Exclamation); });
 }
 
 // Every path that keeps the program running ends here.

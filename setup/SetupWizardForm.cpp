@@ -3,6 +3,7 @@
 #include "core/ProgramHooks.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "platform/widgets/WidgetActions.h"
 #include "platform/widgets/WindowSurface.h"
 #include "player/MainLoopServices.h"
 #include "setup/SystemOptions.h"
@@ -116,9 +117,12 @@ void SetupWizardForm::BuildButtonRow()
     BackButton->setGeometry(296, 184, 73, 25);
     NextButton = new QPushButton(QStringLiteral("Next"), this);
     NextButton->setGeometry(384, 184, 73, 25);
-    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
-    connect(BackButton, &QPushButton::clicked, this, [this] { BackButton_Click(); });
-    connect(NextButton, &QPushButton::clicked, this, [this] { NextButton_Click(); });
+    // The buttons' clicks are actions: one made while another action runs (the lookup's or
+    // Done's downloads, an update tick) runs once that one has ended, if the button is still
+    // there to click then.
+    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelClicked(); });
+    connect(BackButton, &QPushButton::clicked, this, [this] { RunClickAction(*BackButton, [this] { BackButton_Click(); }); });
+    connect(NextButton, &QPushButton::clicked, this, [this] { RunClickAction(*NextButton, [this] { NextButton_Click(); }); });
 }
 
 // --- Opening -------------------------------------------------------------------------
@@ -420,11 +424,22 @@ void SetupWizardForm::CancelButton_Click()
     hide();
 }
 
+void SetupWizardForm::CancelClicked()
+{
+    // A lookup that hangs ends at once, so that Next, which waits for it, returns and Cancel
+    // can run.
+    if (m_lookupRunning) {
+        m_lookupCancelled = true;
+        AbortLocationLookup();
+    }
+    RunClickAction(*CancelButton, [this] { CancelButton_Click(); });
+}
+
 void SetupWizardForm::closeEvent(QCloseEvent *event)
 {
     // The window's close button is Cancel; while Done runs it does nothing.
     event->ignore();
-    CancelButton_Click();
+    CancelClicked();
 }
 
 void SetupWizardForm::keyPressEvent(QKeyEvent *event)

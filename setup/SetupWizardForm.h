@@ -128,6 +128,9 @@ public:
     void NextButton_Click();
     void BackButton_Click();
     void CancelButton_Click();
+    // Cancel as the button and the window's close button give it: a hanging lookup ends at
+    // once, and CancelButton_Click runs as an action.
+    void CancelClicked();
     void ZipCodeOption_Click();
     void CityStateOption_Click();
 

@@ -5,6 +5,7 @@
 #include "core/WeatherState.h"
 #include "platform/widgets/DropDownList.h"
 #include "platform/widgets/HtmlView.h"
+#include "platform/widgets/WidgetActions.h"
 #include "player/MainLoopServices.h"
 #include "setup/SystemOptions.h"
 
@@ -78,7 +79,8 @@ SystemOptionsForm::SystemOptionsForm(QWidget *parent)
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setGeometry(376, 224, 73, 25);
     OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+    // OK saves and applies the options: an action, held while another runs.
+    connect(OKButton, &QPushButton::clicked, this, [this] { RunClickAction(*OKButton, [this] { OKButton_Click(); }); });
 
     Options().Changed = [this] { ShowOptions(); };
     ShowOptions();

@@ -1,5 +1,8 @@
 #include "platform/widgets/DropDownList.h"
 
+#include "platform/ActionQueue.h"
+
+#include <QPointer>
 #include <QSignalBlocker>
 
 DropDownList::DropDownList(QWidget *parent) : QComboBox(parent)
@@ -7,7 +10,33 @@ DropDownList::DropDownList(QWidget *parent) : QComboBox(parent)
     setEditable(false);
     setInsertPolicy(QComboBox::NoInsert);
     // activated() is the user's choice only; code goes through SetListIndex.
-    connect(this, &QComboBox::activated, this, [this](int) { emit Click(); });
+    connect(this, &QComboBox::activated, this, &DropDownList::UserChose);
+}
+
+void DropDownList::UserChose(int index)
+{
+    const QString text = itemText(index);
+    const bool ran = RunAction(this, [list = QPointer<DropDownList>(this), index, text] {
+        if (list)
+            list->SelectChosen(index, text);
+    });
+    if (!ran) {
+        // Until the choice runs, the list shows what the program holds: the running action
+        // reads it.
+        const QSignalBlocker quiet(this);
+        setCurrentIndex(m_programIndex);
+    }
+}
+
+void DropDownList::SelectChosen(int index, const QString &text)
+{
+    if (!isEnabled())
+        return;
+    const int at = index < count() && itemText(index) == text
+        ? index
+        : findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (at >= 0)
+        (void)SetListIndex(at);
 }
 
 bool DropDownList::SetListIndex(int index)
@@ -17,6 +46,7 @@ bool DropDownList::SetListIndex(int index)
     {
         const QSignalBlocker quiet(this);
         setCurrentIndex(index);
+        m_programIndex = index;
     }
     emit Click();
     return true;
@@ -30,6 +60,7 @@ void DropDownList::AddItem(const QString &text)
     // A combo box selects the first entry added to an empty list; a list does not.
     if (currentIndex() != selected)
         setCurrentIndex(selected);
+    m_programIndex = currentIndex();
 }
 
 bool DropDownList::RemoveItem(int index)
@@ -43,6 +74,7 @@ bool DropDownList::RemoveItem(int index)
         setCurrentIndex(-1);
     else
         setCurrentIndex(selected > index ? selected - 1 : selected);
+    m_programIndex = currentIndex();
     return true;
 }
 
@@ -50,6 +82,7 @@ void DropDownList::Clear()
 {
     const QSignalBlocker quiet(this);
     clear();
+    m_programIndex = -1;
 }
 
 void DropDownList::ShowEntries(const QStringList &entries, int index)
@@ -63,4 +96,5 @@ void DropDownList::ShowEntries(const QStringList &entries, int index)
         addItems(entries);
     }
     setCurrentIndex(index >= -1 && index < count() ? index : -1);
+    m_programIndex = currentIndex();
 }

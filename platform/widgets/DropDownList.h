@@ -3,6 +3,10 @@
 // - setting the selected entry from code runs the selection handler (Click) at once, nested,
 //   before SetListIndex returns, even when the index does not change;
 // - the user's choice of an entry runs it as well, also when it is the entry already chosen;
+//   the choice is an action (platform/ActionQueue.h): made while another action runs, it is
+//   held, the list goes on showing the entry the program holds, and the choice runs once the
+//   other action has ended, selecting the entry of the same text (if the list still has it
+//   and is enabled); the latest choice held wins;
 // - adding entries never selects one; Clear leaves no selection (-1) and runs no handler.
 // Everything else Qt would do on its own (selecting the first entry added, moving the
 // selection when an entry goes) is kept out.
@@ -40,4 +44,10 @@ public:
 signals:
     // The selection handler: the user chose an entry, or code set ListIndex.
     void Click();
+
+private:
+    void UserChose(int index);
+    void SelectChosen(int index, const QString &text);
+    // The entry the program selected or took last, shown again while a choice is held.
+    int m_programIndex = -1;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The program inside a test, against skyvane-server, for runs in which the server's replies go
 // wrong: the real start-up, main window and services, with two locations (Chicago and
-// Phoenix) stored as a finished setup leaves them. The HTTP clients' time limit is short, so a
+// Phoenix, unless the test names others) stored as a finished setup leaves them. The HTTP clients' time limit is short, so a
 // reply slower than it costs a second, not a minute. Message boxes are recorded (and answered
 // OK), the program's end is recorded and stops the run at that point, and the event loop's
 // longest stall is measured while a step runs.
@@ -108,7 +108,7 @@ public:
     bool Ended = false;
     qint64 LongestStallMs = 0;
 
-    bool setUp()
+    bool setUp(const QList<Place> &places = {Chicago, Phoenix})
     {
         if (!Server.start({QStringLiteral("--clock"), QLatin1String(GoodStartClock)}))
             return false;
@@ -130,7 +130,7 @@ public:
         m_instance = std::make_unique<SingleInstance>();
         m_services = std::make_unique<MainFormServices>(*m_instance);
         ProgramServices() = m_services.get();
-        StoreLocations({Chicago, Phoenix}, Server.baseUrl() + QStringLiteral("/nexrad"));
+        StoreLocations(places, Server.baseUrl() + QStringLiteral("/nexrad"));
         MainForm &form = MainForm::Instance();
         for (HttpClient *client : {form.Http, form.HttpData, form.HttpRadar})
             client->setTransferTimeout(TimeLimit);
@@ -170,15 +170,26 @@ public:
         // The last start's saves reach the disk before its home is set back, as they would
         // before that program ended.
         FinishBackgroundWrites();
-        State().reset();
+        ForgetProgramState();
         Messages.clear();
         Ended = false;
-        for (const char *folder : {"config", "data"})
-            QDir(Home.filePath(QLatin1String(folder))).removeRecursively();
-        return CopyFolder(Kept.filePath("config"), Home.filePath("config"))
-            && CopyFolder(Kept.filePath("data"), Home.filePath("data"))
+        return RestoreFolder(Kept.filePath("config"), Home.filePath("config"))
+            && RestoreFolder(Kept.filePath("data"), Home.filePath("data"))
             && Server.control(QStringLiteral("/_control/fault?clear=1"))
             && setClock(clock);
+    }
+
+    // Nothing held in memory, as in a program started anew; the windows, made once, stay bound
+    // to the location list and the options they show.
+    static void ForgetProgramState()
+    {
+        WeatherState &state = State();
+        const SelectionList locations = state.LocationSelection;
+        const std::function<void()> optionsShown = state.SystemOptions.Changed;
+        state.reset();
+        state.LocationSelection.Click = locations.Click;
+        state.LocationSelection.Changed = locations.Changed;
+        state.SystemOptions.Changed = optionsShown;
     }
 
     // Runs a step of the program, recording whether it ended and the event loop's longest
@@ -236,7 +247,28 @@ public:
     }
 
 private:
-    static bool CopyFolder(const QString &from, const QString &to)
+    // The folder `to` as `from` holds it. The resources laid out in the data folder (pictures,
+    // styles, sounds) stay: the program never changes them, and copying them again is slow.
+    static bool RestoreFolder(const QString &from, const QString &to)
+    {
+        static const QStringList laidOut = {"icons", "backgrounds", "styles", "wav"};
+        QDirIterator top(to, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                         QDirIterator::Subdirectories);
+        QStringList gone;
+        while (top.hasNext()) {
+            const QString path = top.next();
+            const QStringList parts = path.mid(to.size() + 1).split(QLatin1Char('/'));
+            if (parts.size() >= 2 && laidOut.contains(parts.at(1)))
+                continue;
+            if (top.fileInfo().isFile() || top.fileInfo().isSymLink())
+                gone << path;
+        }
+        for (const QString &path : gone)
+            QFile::remove(path);
+        return CopyFolder(from, to, laidOut);
+    }
+
+    static bool CopyFolder(const QString &from, const QString &to, const QStringList &skipped = {})
     {
         QDir().mkpath(to);
         QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
@@ -244,6 +276,9 @@ private:
         while (it.hasNext()) {
             const QString path = it.next();
             const QString target = to + path.mid(from.size());
+            const QStringList parts = path.mid(from.size() + 1).split(QLatin1Char('/'));
+            if (parts.size() >= 2 && skipped.contains(parts.at(1)) && QFileInfo::exists(target))
+                continue;
             if (it.fileInfo().isDir()) {
                 if (!QDir().mkpath(target))
                     return false;

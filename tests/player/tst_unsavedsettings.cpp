@@ -102,7 +102,8 @@ private slots:
         QVERIFY(MainForm::Instance().isVisible());
         QCOMPARE(State().LocationIndexMax, "0");
         QVERIFY(!QFile::exists(SettingsStore::hiveFile(SettingsHive::CurrentUser)));
-        QCOMPARE(m_boxes, QStringList{SettingsNotSavedMessage()});
+        // Told once Done has ended, not in the middle of it.
+        QTRY_COMPARE(m_boxes, QStringList{SettingsNotSavedMessage()});
     }
 
     // The update timer saves at every new model run; while the folder stays read-only the user
