@@ -45,7 +45,10 @@ void LoadAllSettings()
     LoadOptionsKey();
     LoadLocationKeys();
     // Without a usable LocationIndexMax the cache file cannot be read, and loading ends here.
-    if (!EndsSilently([] { ReadDataFile(); }))
+    // Settings that name no model run may have been saved while skyv.dat was on its way for
+    // another list of locations: the file is not taken then, and everything is downloaded
+    // again.
+    if (!EndsSilently([] { State().ModelLocal.isEmpty() ? ForgetDataFile() : ReadDataFile(); }))
         return;
 
     EndsSilently([] {
@@ -101,9 +104,11 @@ void TellSettingsOutcome(bool stored)
     TellOnce(stored, State().SaveFailureTold, SettingsNotSavedMessage());
 }
 
+// A skyv.dat write skipped after a failed settings write was not tried: that failure is the
+// one told.
 void TellCacheOutcome(CacheWrite written)
 {
-    if (written != CacheWrite::NothingToWrite)
+    if (written != CacheWrite::NothingToWrite && written != CacheWrite::Skipped)
         TellOnce(written == CacheWrite::Written, State().CacheFailureTold, CacheNotSavedMessage());
 }
 
@@ -125,13 +130,38 @@ bool NewRunToSave()
     return state.ModelLocal != state.CachedModelLocal || state.ModelServer != state.CachedModelServer;
 }
 
-// The settings of a save, held by the open batch; with a new run they still name the run
-// skyv.dat on disk holds.
-void SaveKeysNamingTheCachedRun(bool newRun)
+struct ModelStamps
+{
+    QString Local;
+    QString Server;
+};
+
+// The run the settings of a save name until skyv.dat holds what they go with. A start that
+// finds them takes skyv.dat for that run and reads it for the locations they list: they name
+// the run the file on disk holds when only the run is new, and no run at all when the file
+// holds (or may hold) the weather of another list of locations.
+ModelStamps RunNamedFirst(bool sameLocations)
+{
+    const WeatherState &state = State();
+    if (!sameLocations)
+        return {};
+    if (NewRunToSave())
+        return {state.CachedModelLocal, state.CachedModelServer};
+    return {state.ModelLocal, state.ModelServer};
+}
+
+// Whether these are the stamps of the forecasts held, which the settings are to name at last.
+bool NamesTheRunHeld(const ModelStamps &stamps)
+{
+    return stamps.Local == State().ModelLocal && stamps.Server == State().ModelServer;
+}
+
+// The settings of a save, held by the open batch, naming `first`.
+void SaveKeysNaming(const ModelStamps &first)
 {
     SaveAllKeys();
-    if (newRun)
-        SaveModelStamps(State().CachedModelLocal, State().CachedModelServer);
+    if (!NamesTheRunHeld(first))
+        SaveModelStamps(first.Local, first.Server);
 }
 
 // The outcomes of the writer thread's saves, told from the event loop. A settings write
@@ -154,30 +184,54 @@ struct SaveOutcome
 };
 
 // The settings name the model run of the forecasts they go with, and a start that finds them
-// takes skyv.dat for that run: they must never name a newer run than the file on disk holds,
-// whenever the program is killed or a write fails. The location count must never be smaller
-// than the file's either (a start would read its lines out of place), so the settings go
-// first, naming the run the file on disk holds, and name the new run once the file holds it.
+// takes skyv.dat for that run and reads it, slot by slot, for the locations they list: they
+// must never name a newer run than the file on disk holds, nor name a run beside a file that
+// holds the weather of another list of locations (a removal, an add), whenever the program is
+// killed or a write fails. So the settings go first, naming the run the file holds, or no run
+// when the locations change; the file follows, for new locations only once those settings
+// are on disk; and the settings name the new run once the file holds it.
 SaveOutcome SaveInPlace()
 {
-    // The writes on their way end first: the file's stamps are then known.
+    // The writes on their way end first: the file's stamps and locations are then known.
     FinishBackgroundWrites();
     const WeatherState &state = State();
-    const bool newRun = NewRunToSave();
+    const bool sameLocations = DataFileHoldsTheLocations();
+    const ModelStamps first = RunNamedFirst(sameLocations);
     SaveOutcome outcome;
     {
         SettingsBatch batch;
-        SaveKeysNamingTheCachedRun(newRun);
+        SaveKeysNaming(first);
         outcome.SettingsStored = batch.commit() == StoreStatus::Done;
     }
-    outcome.Cache = WriteDataFile();
-    if (newRun && outcome.SettingsStored && outcome.Cache == CacheWrite::Written) {
+    outcome.Cache = sameLocations || outcome.SettingsStored ? WriteDataFile() : CacheWrite::Skipped;
+    if (!NamesTheRunHeld(first) && outcome.SettingsStored && outcome.Cache == CacheWrite::Written) {
         SettingsBatch batch;
         SaveModelStamps(state.ModelLocal, state.ModelServer);
         outcome.SettingsStored = batch.commit() == StoreStatus::Done;
     }
     ShowSavedLocations();
     return outcome;
+}
+
+// The same order, with the files written by the writer thread, which keeps it: each write
+// that must follow another is made only once that one succeeded.
+void SaveSettingsFirstInBackground(bool sameLocations)
+{
+    const WeatherState &state = State();
+    const ModelStamps first = RunNamedFirst(sameLocations);
+    BackgroundWrite settings;
+    {
+        SettingsBatch batch;
+        SaveKeysNaming(first);
+        settings = batch.commitInBackground(TellSettingsLater);
+    }
+    const BackgroundWrite cache = WriteDataFileInBackground(TellCacheLater, sameLocations ? BackgroundWrite() : settings);
+    if (!NamesTheRunHeld(first) && cache) {
+        SettingsBatch batch;
+        SaveModelStamps(state.ModelLocal, state.ModelServer);
+        batch.commitInBackground(TellSettingsLater, cache);
+    }
+    ShowSavedLocations();
 }
 
 } // namespace
@@ -210,21 +264,8 @@ void SaveAllSettingsTellingFailure()
 
 void SaveLocationsInBackground()
 {
-    // In the order of a save in place, for the same reasons; the writer thread keeps it.
-    const WeatherState &state = State();
-    const bool newRun = NewRunToSave();
-    {
-        SettingsBatch batch;
-        SaveKeysNamingTheCachedRun(newRun);
-        batch.commitInBackground(TellSettingsLater);
-    }
-    const BackgroundWrite cache = WriteDataFileInBackground(TellCacheLater);
-    if (newRun && cache) {
-        SettingsBatch batch;
-        SaveModelStamps(state.ModelLocal, state.ModelServer);
-        batch.commitInBackground(TellSettingsLater, cache);
-    }
-    ShowSavedLocations();
+    // In the order of a save in place, for the same reasons.
+    SaveSettingsFirstInBackground(DataFileHoldsTheLocations());
 }
 
 void SaveAllSettingsInBackground()
@@ -232,7 +273,13 @@ void SaveAllSettingsInBackground()
     // These saves come with a new model run (or the start-up's downloads) and change no
     // location: skyv.dat goes first, and the settings, which name its run, only once it is on
     // disk. When it cannot be written, the settings keep what they hold, still naming the run
-    // the file on disk holds, and the failure is told.
+    // the file on disk holds, and the failure is told. When the file holds (or may hold) the
+    // weather of other locations (its last write failed, or none is known), the settings go
+    // first, naming no run, as in a save in place.
+    if (!DataFileHoldsTheLocations()) {
+        SaveSettingsFirstInBackground(false);
+        return;
+    }
     const BackgroundWrite cache = WriteDataFileInBackground(TellCacheLater);
     {
         SettingsBatch batch;

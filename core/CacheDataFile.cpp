@@ -105,11 +105,24 @@ private:
     QStringDecoder m_decoder;
 };
 
-// The stamps of the weather the file now on disk holds.
-void TakeCachedStamps(const QString &modelLocal, const QString &modelServer)
+// The zip codes of slots 0..last: the locations whose weather the file holds, slot by slot.
+QStringList LocationsOf(const WeatherState &state, int lastSlot)
+{
+    QStringList zipCodes;
+    for (int i = 0; i <= lastSlot; ++i) {
+        CheckIndex(i, LocationSlots, "LocationProfiles");
+        zipCodes << state.LocationProfiles[i][Profile::ZipCode];
+    }
+    return zipCodes;
+}
+
+// The stamps and the locations of the weather the file now on disk holds (no locations: no
+// file, or none known).
+void TakeCachedFile(const QString &modelLocal, const QString &modelServer, std::optional<QStringList> locations)
 {
     State().CachedModelLocal = modelLocal;
     State().CachedModelServer = modelServer;
+    State().CachedLocations = std::move(locations);
 }
 
 // The read failed: make every later check download again, and drop the damaged file.
@@ -119,7 +132,7 @@ void ForgetCachedStamps(const QString &path)
     WeatherState &state = State();
     state.ModelLocal.clear();
     state.ModelServer.clear();
-    TakeCachedStamps(QString(), QString());
+    TakeCachedFile(QString(), QString(), std::nullopt);
     const int last = LastCacheSlot(state.LocationIndexMax);
     for (int i = 0; i <= last; ++i) {
         CheckIndex(i, LocationSlots, "CurrentObservations");
@@ -140,11 +153,18 @@ QString CacheDataFilePath()
 
 namespace {
 
-// The whole file from State(), or nothing when LocationIndexMax cannot be read.
-std::optional<QByteArray> DataFileBytes()
+// The whole file from State(), and the locations it is for; nothing when LocationIndexMax
+// cannot be read.
+struct DataFileContent
 {
-    std::optional<QByteArray> bytes;
-    EndsSilently([&bytes] {
+    QByteArray bytes;
+    QStringList locations;
+};
+
+std::optional<DataFileContent> DataFileBytes()
+{
+    std::optional<DataFileContent> content;
+    EndsSilently([&content] {
         WeatherState &state = State();
         const int last = LastCacheSlot(state.LocationIndexMax);
 
@@ -154,9 +174,18 @@ std::optional<QByteArray> DataFileBytes()
             text += OneLine(value);
             text += QLatin1String("\r\n");
         });
-        bytes = AnsiBytes(text);
+        content = DataFileContent{AnsiBytes(text), LocationsOf(state, last)};
     });
-    return bytes;
+    return content;
+}
+
+CacheWrite CacheWriteOf(QFileDevice::FileError error)
+{
+    switch (error) {
+    case QFileDevice::NoError: return CacheWrite::Written;
+    case QFileDevice::AbortError: return CacheWrite::Skipped; // the write it was to follow failed
+    default: return CacheWrite::Failed;
+    }
 }
 
 } // namespace
@@ -167,32 +196,44 @@ CacheWrite WriteDataFile()
     // crash or a full disk leaves the previous cache in place. It holds the user's places:
     // private to the user. A write still on its way goes first.
     FinishBackgroundWrites();
-    const std::optional<QByteArray> bytes = DataFileBytes();
-    if (!bytes)
+    std::optional<DataFileContent> content = DataFileBytes();
+    if (!content)
         return CacheWrite::NothingToWrite;
-    if (WriteFileAtomically(CacheDataFilePath(), *bytes, FileAccess::Private) != QFileDevice::NoError)
+    if (WriteFileAtomically(CacheDataFilePath(), content->bytes, FileAccess::Private) != QFileDevice::NoError)
         return CacheWrite::Failed;
-    TakeCachedStamps(State().ModelLocal, State().ModelServer);
+    TakeCachedFile(State().ModelLocal, State().ModelServer, std::move(content->locations));
     return CacheWrite::Written;
 }
 
-BackgroundWrite WriteDataFileInBackground(std::function<void(CacheWrite)> done)
+BackgroundWrite WriteDataFileInBackground(std::function<void(CacheWrite)> done, BackgroundWrite onlyAfter)
 {
-    const std::optional<QByteArray> bytes = DataFileBytes();
-    if (!bytes) {
+    std::optional<DataFileContent> content = DataFileBytes();
+    if (!content) {
         if (done)
             done(CacheWrite::NothingToWrite);
         return {};
     }
     return WriteFileInBackground(
-        CacheDataFilePath(), *bytes, FileAccess::Private,
+        CacheDataFilePath(), content->bytes, FileAccess::Private,
         [modelLocal = State().ModelLocal, modelServer = State().ModelServer,
-         done = std::move(done)](QFileDevice::FileError error) {
+         locations = std::move(content->locations), done = std::move(done)](QFileDevice::FileError error) {
             if (error == QFileDevice::NoError)
-                TakeCachedStamps(modelLocal, modelServer);
+                TakeCachedFile(modelLocal, modelServer, locations);
             if (done)
-                done(error == QFileDevice::NoError ? CacheWrite::Written : CacheWrite::Failed);
-        });
+                done(CacheWriteOf(error));
+        },
+        std::move(onlyAfter));
+}
+
+bool DataFileHoldsTheLocations()
+{
+    // Until the outcome of a write on its way has come back, what the file holds is not known.
+    const WeatherState &state = State();
+    if (BackgroundWritesPending() || !state.CachedLocations)
+        return false;
+    bool same = false;
+    EndsSilently([&] { same = LocationsOf(state, LastCacheSlot(state.LocationIndexMax)) == *state.CachedLocations; });
+    return same;
 }
 
 void KillDataFile()
@@ -200,7 +241,13 @@ void KillDataFile()
     // A write given before would otherwise rename a new file in after the deletion.
     FinishBackgroundWrites();
     KillFile(CacheDataFilePath());
-    TakeCachedStamps(QString(), QString());
+    TakeCachedFile(QString(), QString(), std::nullopt);
+}
+
+void ForgetDataFile()
+{
+    FinishBackgroundWrites();
+    ForgetCachedStamps(CacheDataFilePath());
 }
 
 void ReadDataFile()
@@ -215,7 +262,7 @@ void ReadDataFile()
             throw RuntimeError(QStringLiteral("cannot open %1").arg(path));
         LineReader lines(file);
         ForEachCacheValue(state, last, [&](QString &field) { field = lines.next(); });
-        TakeCachedStamps(state.ModelLocal, state.ModelServer);
+        TakeCachedFile(state.ModelLocal, state.ModelServer, LocationsOf(state, last));
     } catch (const RuntimeError &) {
         ForgetCachedStamps(path);
     }

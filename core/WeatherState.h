@@ -15,7 +15,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <optional>
 
 constexpr int HourlySlots = 67;
 constexpr int ExtendedSlots = 25;
@@ -141,6 +143,10 @@ struct WeatherState
     // an older cache for the run it names.
     QString CachedModelLocal;
     QString CachedModelServer;
+    // The zip codes of the locations whose weather skyv.dat on disk holds, slot by slot, as far
+    // as this run knows (none: no file, or not known): a start reads the file for the
+    // locations the settings list, so settings naming a run never list other locations.
+    std::optional<QStringList> CachedLocations;
     QString GMTStartTime;
     QString StartHourIndex = QStringLiteral("0");
     QString StopHourIndex = QStringLiteral("59");

@@ -9,10 +9,22 @@
 #include <thread>
 #include <vector>
 
-// Written and read on the writer thread only: a job runs after every job given before it.
+// Written and read on the writer thread only: a job runs after every job given before it. A
+// refused write holds its failure from the start; writes taken together hold their parts.
 struct BackgroundWriteOutcome
 {
     QFileDevice::FileError result = QFileDevice::NoError;
+    std::vector<BackgroundWrite> parts;
+
+    bool succeeded() const
+    {
+        if (result != QFileDevice::NoError)
+            return false;
+        for (const BackgroundWrite &part : parts)
+            if (part && !part->succeeded())
+                return false;
+        return true;
+    }
 };
 
 namespace {
@@ -99,7 +111,7 @@ private:
             m_waiting.pop_front();
             m_writing = true;
             lock.unlock();
-            if (job.onlyAfter && job.onlyAfter->result != QFileDevice::NoError)
+            if (job.onlyAfter && !job.onlyAfter->succeeded())
                 job.result = QFileDevice::AbortError;
             else
                 job.result = WriteFileAtomically(job.path, job.bytes, job.access);
@@ -138,6 +150,20 @@ BackgroundWrite WriteFileInBackground(const QString &path, const QByteArray &byt
 {
     auto outcome = std::make_shared<BackgroundWriteOutcome>();
     TheWriter().give(Job{path, bytes, access, std::move(done), outcome, std::move(onlyAfter)});
+    return outcome;
+}
+
+BackgroundWrite RefusedBackgroundWrite()
+{
+    auto outcome = std::make_shared<BackgroundWriteOutcome>();
+    outcome->result = QFileDevice::AbortError;
+    return outcome;
+}
+
+BackgroundWrite BackgroundWritesTogether(std::vector<BackgroundWrite> writes)
+{
+    auto outcome = std::make_shared<BackgroundWriteOutcome>();
+    outcome->parts = std::move(writes);
     return outcome;
 }
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // A write given to the writer thread, for a later write that must be made only after it
 // succeeded.
@@ -21,6 +22,12 @@ using BackgroundWrite = std::shared_ptr<BackgroundWriteOutcome>;
 BackgroundWrite WriteFileInBackground(const QString &path, const QByteArray &bytes, FileAccess access,
                                       std::function<void(QFileDevice::FileError)> done = {},
                                       BackgroundWrite onlyAfter = {});
+
+// A write that could not even be given (its bytes could not be made, its folder is missing):
+// the writes to be made only after it are not made.
+BackgroundWrite RefusedBackgroundWrite();
+// Writes given before, taken as one: it succeeded when each of them did.
+BackgroundWrite BackgroundWritesTogether(std::vector<BackgroundWrite> writes);
 
 // Waits until every write given so far is on disk (or failed) and runs their `done` calls.
 void FinishBackgroundWrites();

@@ -179,25 +179,26 @@ int StoreHive(HiveCache &cache)
     return TakeWritten(cache, error);
 }
 
-// Hands the hive's values to the writer thread; `done` learns the outcome.
-void StoreHiveInBackground(size_t index, std::function<void(int)> done, const BackgroundWrite &onlyAfter)
+// Hands the hive's values to the writer thread; `done` learns the outcome. Returns the write
+// given (a refused one when the folder cannot be made).
+BackgroundWrite StoreHiveInBackground(size_t index, std::function<void(int)> done, const BackgroundWrite &onlyAfter)
 {
     HiveCache &cache = Hives().hives[index];
     cache.pending = false;
     if (!MakePrivateFolder(SettingsStore::folder())) {
         done(TakeWritten(cache, QFileDevice::OpenError));
-        return;
+        return RefusedBackgroundWrite();
     }
     ++cache.writing;
     const QString path = cache.path;
-    WriteFileInBackground(path, cache.values.serialize(), FileAccess::Private,
-                          [index, path, done = std::move(done)](QFileDevice::FileError error) {
-                              HiveCache &written = Hives().hives[index];
-                              --written.writing;
-                              // A hive that moved meanwhile (another settings folder) is not this file's.
-                              done(written.path == path ? TakeWritten(written, error) : StatusOf(error));
-                          },
-                          onlyAfter);
+    return WriteFileInBackground(path, cache.values.serialize(), FileAccess::Private,
+                                 [index, path, done = std::move(done)](QFileDevice::FileError error) {
+                                     HiveCache &written = Hives().hives[index];
+                                     --written.writing;
+                                     // A hive that moved meanwhile (another settings folder) is not this file's.
+                                     done(written.path == path ? TakeWritten(written, error) : StatusOf(error));
+                                 },
+                                 onlyAfter);
 }
 
 } // namespace
@@ -277,12 +278,12 @@ SettingsBatch::~SettingsBatch()
     --Hives().batchDepth;
 }
 
-void SettingsBatch::commitInBackground(std::function<void(int status)> done, BackgroundWrite onlyAfter)
+BackgroundWrite SettingsBatch::commitInBackground(std::function<void(int status)> done, BackgroundWrite onlyAfter)
 {
     StoreState &store = Hives();
     if (store.batchDepth != 1) {
         done(StoreStatus::Done);
-        return;
+        return {};
     }
     // The first failure among the batch's refused writes and its files' writes, told once all
     // of them are known.
@@ -300,14 +301,21 @@ void SettingsBatch::commitInBackground(std::function<void(int status)> done, Bac
         }
     };
     auto outcome = std::make_shared<Outcome>(Outcome{store.batchFailure, 1, std::move(done)});
+    // A write refused inside the batch is a failure of the whole, as its status says.
+    std::vector<BackgroundWrite> writes;
+    if (store.batchFailure != StoreStatus::Done)
+        writes.push_back(RefusedBackgroundWrite());
     store.batchFailure = StoreStatus::Done;
     for (size_t index = 0; index < store.hives.size(); ++index) {
         if (!store.hives[index].pending)
             continue;
         ++outcome->waiting;
-        StoreHiveInBackground(index, [outcome](int stored) { outcome->take(stored); }, onlyAfter);
+        writes.push_back(StoreHiveInBackground(index, [outcome](int stored) { outcome->take(stored); }, onlyAfter));
     }
     outcome->take(StoreStatus::Done);
+    if (writes.empty())
+        return {};
+    return writes.size() == 1 ? writes.front() : BackgroundWritesTogether(std::move(writes));
 }
 
 int SettingsBatch::commit()

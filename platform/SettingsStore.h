@@ -58,6 +58,8 @@ public:
     // `done` gets the status on the UI thread once they are on disk. Reads of the store
     // meanwhile answer from the values handed over, without waiting; writes wait for them. With `onlyAfter`, the files are written only when that
     // earlier write succeeded; otherwise they keep what they hold, the values held are read
-    // from them again, and `done` gets Skipped.
-    void commitInBackground(std::function<void(int status)> done, BackgroundWrite onlyAfter = {});
+    // from them again, and `done` gets Skipped. Returns the batch's writes as one, for a
+    // later write to be made only once they succeeded: it fails when `done` gets anything
+    // but Done (nothing when there was nothing to store).
+    BackgroundWrite commitInBackground(std::function<void(int status)> done, BackgroundWrite onlyAfter = {});
 };

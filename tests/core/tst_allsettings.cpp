@@ -36,6 +36,9 @@ class TestAllSettings : public QObject
     {
         WeatherState &s = State();
         s.LocationIndexMax = QString::number(count - 1);
+        // Locations come with the forecasts of a model run, as the setup wizard's Done downloads
+        // them: a start takes skyv.dat only beside settings that name a run.
+        s.ModelLocal = s.ModelServer = QStringLiteral("0");
         for (int slot = 0; slot < count; ++slot) {
             s.LocationProfiles[slot][Profile::Title] = QStringLiteral("Place %1").arg(slot);
             s.LocationProfiles[slot][Profile::ZipCode] = QStringLiteral("0213%1").arg(slot);
@@ -55,12 +58,13 @@ class TestAllSettings : public QObject
                 item = MenuItemState{QStringLiteral("untouched"), true, false};
     }
 
-    static QString StoredZipCode(int slot)
+    static QString StoredLocationValue(int slot, const QString &name)
     {
         QVariant result;
-        ReadRegistryValue("HKCU", LocationKeyPath(slot), "ZipCode", "S", QString(), result);
+        ReadRegistryValue("HKCU", LocationKeyPath(slot), name, "S", QString(), result);
         return result.toString();
     }
+    static QString StoredZipCode(int slot) { return StoredLocationValue(slot, "ZipCode"); }
 
     // A new model run: its stamps and every hourly slot's time name it.
     static void NewRun(int run)
@@ -436,7 +440,9 @@ private slots:
 
         FailRenamesOnto("skyv.dat");
         NewRun(2);
-        State().LocationProfiles[1][Profile::ZipCode] = "02199";
+        // A change of the locations that keeps their places (a new title): skyv.dat still holds
+        // their weather.
+        State().LocationProfiles[1][Profile::Title] = "Place 1, renamed";
         save();
         const QString told = CacheNotSavedMessage();
         QVERIFY(told.startsWith("ERROR: "));
@@ -449,7 +455,7 @@ private slots:
         QCOMPARE(boxes, QStringList{told});
         QCOMPARE(StoredRun(), 1);
         // Only the saves that may change a location carry it, and store it all the same.
-        QCOMPARE(StoredZipCode(1), how == Save::InBackground ? "02131" : "02199");
+        QCOMPARE(StoredLocationValue(1, "Title"), how == Save::InBackground ? "Place 1" : "Place 1, renamed");
 
         // The next start finds the first run and asks for the forecasts again.
         FailRenamesOnto("");

@@ -1,6 +1,7 @@
 #include "core/CacheDataFile.h"
 #include "core/RuntimeError.h"
 #include "core/WeatherState.h"
+#include "tests/support/RenameWatch.h"
 #include "tests/support/SyncCounter.h"
 #include "tests/support/TinyDisk.h"
 
@@ -140,6 +141,11 @@ private slots:
         State().AppPath = m_dir.path();
         m_path = m_dir.filePath("skyv.dat");
     }
+    void cleanup()
+    {
+        StopWatchingRenames();
+        FinishBackgroundWrites();
+    }
 
     // The cache is AppPath's skyv.dat: written there whatever the working folder, and read
     // from there only.
@@ -163,6 +169,76 @@ private slots:
         State().AppPath = m_dir.path();
         ReadDataFile();
         QCOMPARE(State().CurrentObservations[0].City, QStringLiteral("c0.City"));
+    }
+
+    // Which locations the file on disk holds the weather of (their zip codes, slot by slot):
+    // known once it is written or read whole, not while a write of it is on its way, kept when
+    // a write fails, none once the file is deleted or forgotten.
+    void knowsWhichLocationsItHolds()
+    {
+        FillState(1);
+        QString &second = State().LocationProfiles[1][Profile::ZipCode];
+        State().LocationProfiles[0][Profile::ZipCode] = QStringLiteral("60601");
+        second = QStringLiteral("85004");
+        QVERIFY(!DataFileHoldsTheLocations());
+        QCOMPARE(WriteDataFile(), CacheWrite::Written);
+        QVERIFY(DataFileHoldsTheLocations());
+        second = QStringLiteral("60601");
+        QVERIFY(!DataFileHoldsTheLocations());
+        second = QStringLiteral("85004");
+        State().LocationIndexMax = QStringLiteral("0");
+        QVERIFY(!DataFileHoldsTheLocations());
+        State().LocationIndexMax = QStringLiteral("1");
+        QVERIFY(DataFileHoldsTheLocations());
+
+        WriteDataFileInBackground();
+        QVERIFY(!DataFileHoldsTheLocations());
+        FinishBackgroundWrites();
+        QVERIFY(DataFileHoldsTheLocations());
+
+        FailRenamesOnto(QStringLiteral("skyv.dat"));
+        second = QStringLiteral("02134");
+        CacheWrite skipped = CacheWrite::Written;
+        WriteDataFileInBackground([&](CacheWrite written) { skipped = written; }, RefusedBackgroundWrite());
+        FinishBackgroundWrites();
+        QCOMPARE(skipped, CacheWrite::Skipped);
+        WriteDataFileInBackground();
+        FinishBackgroundWrites();
+        QCOMPARE(WriteDataFile(), CacheWrite::Failed);
+        StopWatchingRenames();
+        QVERIFY(!DataFileHoldsTheLocations());
+        second = QStringLiteral("85004");
+        QVERIFY(DataFileHoldsTheLocations());
+
+        State().reset();
+        State().AppPath = m_dir.path();
+        State().LocationIndexMax = QStringLiteral("1");
+        State().LocationProfiles[0][Profile::ZipCode] = QStringLiteral("60601");
+        State().LocationProfiles[1][Profile::ZipCode] = QStringLiteral("85004");
+        ReadDataFile();
+        QVERIFY(DataFileHoldsTheLocations());
+        KillDataFile();
+        QVERIFY(!DataFileHoldsTheLocations());
+    }
+
+    // A file not taken is forgotten as a damaged one is: its stamps and the observation stamps
+    // cleared, so everything is downloaded again, and the file deleted, unread.
+    void forgottenFileIsNotRead()
+    {
+        FillState(1);
+        State().ModelLocal = State().ModelServer = QStringLiteral("7/15/2025 6:00:00 PM");
+        QCOMPARE(WriteDataFile(), CacheWrite::Written);
+        State().CurrentObservations[1].City = QStringLiteral("held");
+        ForgetDataFile();
+        QCOMPARE(State().ModelLocal, QString());
+        QCOMPARE(State().ModelServer, QString());
+        for (int slot : {0, 1}) {
+            QCOMPARE(State().CurrentObservations[slot].ObsTimeLocal, QString());
+            QCOMPARE(State().CurrentObservations[slot].ObsTimeServer, QString());
+        }
+        QCOMPARE(State().CurrentObservations[1].City, QStringLiteral("held"));
+        QVERIFY(!QFile::exists(m_path));
+        QVERIFY(!DataFileHoldsTheLocations());
     }
 
     // The cache holds the user's places: only the user may read it, also when an earlier

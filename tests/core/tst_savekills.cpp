@@ -1,6 +1,7 @@
 // A program killed (SIGKILL) at random moments while it saves: HKCU.ini and skyv.dat are
-// always a whole save, the one before or the one being written, never a mix or a part, and the
-// model run the settings name is never newer than the one skyv.dat holds. A
+// always a whole save, the one before or the one being written, never a mix or a part, the
+// model run the settings name is never newer than the one skyv.dat holds, and settings that
+// name a run list the places skyv.dat holds. A
 // helper (skyvane_save_loop) saves all settings and the cache file over and over, each save
 // writing its own number into every value, and is killed a few dozen times; each run goes on
 // from the number the files hold. The new file a cut write leaves beside its target is gone
@@ -134,7 +135,15 @@ private slots:
             // The settings never name a newer run than skyv.dat holds: each save's run reaches
             // them once the file holds it.
             QVERIFY2(stored.modelRun <= inCache, where.constData());
-            QVERIFY2(stored.modelRun == reported || stored.modelRun == reported + 1, where.constData());
+            // Every save here changes the places (their zip codes): while its skyv.dat is on its
+            // way the settings name no run, and they name one only beside the file of their
+            // places, which a start then reads in place.
+            if (stored.modelRun == -1) {
+                QVERIFY2(inSettings == reported + 1, where.constData());
+            } else {
+                QVERIFY2(stored.modelRun == reported || stored.modelRun == reported + 1, where.constData());
+                QVERIFY2(inSettings == inCache, where.constData());
+            }
             saved = qMax(inCache, inSettings);
             // A cut write leaves its new file; the next run's first save removes it.
             const qsizetype left = unfinishedCopies();

@@ -204,6 +204,52 @@ private slots:
         QCOMPARE(batch.commit(), StoreStatus::Done);
     }
 
+    // A write given to follow a batch stored in the background is made only once all of the
+    // batch's values are on disk: not when one of its files could not be written, nor when it
+    // could not take a value or make the settings folder.
+    void writeAfterABatchInTheBackground_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("stored") << "" << true;
+        QTest::newRow("its file not renamed") << "HKCU.ini" << false;
+        QTest::newRow("its second file not renamed") << "HKLM.ini" << false;
+        QTest::newRow("a value refused") << "unreadable" << false;
+        QTest::newRow("no settings folder") << "no folder" << false;
+    }
+    void writeAfterABatchInTheBackground()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, written);
+        QTemporaryDir data;
+        const QString after = data.filePath("skyv.dat");
+        QVERIFY(WriteFileAtomically(after, "old", FileAccess::Private) == QFileDevice::NoError);
+        if (fault == "unreadable")
+            QVERIFY(QDir().mkpath(SettingsStore::hiveFile(SettingsHive::CurrentUser)));
+        if (fault == "no folder") {
+            QVERIFY(PutFile(m_home->filePath("plainfile"), "x"));
+            qputenv("XDG_CONFIG_HOME", m_home->filePath("plainfile").toUtf8());
+        }
+        if (fault.endsWith(".ini"))
+            FailRenamesOnto(fault);
+        int status = -1;
+        BackgroundWrite batchWrite;
+        {
+            SettingsBatch batch;
+            SettingsStore::write(SettingsHive::CurrentUser, SettingsPath, "V", "1");
+            SettingsStore::write(SettingsHive::LocalMachine, SettingsPath, "V", "2");
+            batchWrite = batch.commitInBackground([&](int stored) { status = stored; });
+        }
+        QFileDevice::FileError outcome = QFileDevice::UnspecifiedError;
+        WriteFileInBackground(after, "new", FileAccess::Private, [&](QFileDevice::FileError error) { outcome = error; },
+                              batchWrite);
+        FinishBackgroundWrites();
+        StopWatchingRenames();
+        QCOMPARE(status == StoreStatus::Done, written);
+        QCOMPARE(outcome, written ? QFileDevice::NoError : QFileDevice::AbortError);
+        QCOMPARE(fileContent(after), written ? "new" : "old");
+    }
+
     // Files written by earlier versions (through QSettings) read the same, and what the store
     // writes reads the same in QSettings.
     void filesStayCompatible_data()
