@@ -120,10 +120,12 @@ void MainForm::CreateControls()
         edge->setStyleSheet(QStringLiteral("background-color: #3b5d7a;"));
         DisplayEdge[i] = edge;
     }
+    // The location marks lie on the map: children of the view's viewport, so the view clips
+    // them to the part of the map in view and a click on one reaches the map beneath.
     for (int i = 0; i < MarkerCount; ++i) {
-        auto *marker = new QFrame(this);
+        auto *marker = new QFrame(Display1->viewport());
         marker->setObjectName(QStringLiteral("ImagePoints_%1").arg(i));
-        marker->setGeometry(234, 44, 7, 7);
+        marker->setGeometry(0, 0, 7, 7);
         marker->setFrameShape(QFrame::Box);
         marker->setStyleSheet(QStringLiteral("background-color: #ffffff;"));
         marker->hide();

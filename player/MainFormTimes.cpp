@@ -161,10 +161,11 @@ void MainForm::PlaceLocationMarks()
         QFrame *marker = ImagePoints[k];
         WhitenMarker(*marker);
         // The mark sits where the view draws the location's pixel now: a map smaller than the
-        // view is drawn centred in it, and the view may be scrolled or zoomed.
+        // view is drawn centred in it, and the view may be scrolled or zoomed. A place beyond
+        // the part in view keeps its mark there too, where the viewport clips it.
         const QPointF mark(3, 3);
         const QPointF place = Display1->ViewPointOf(corner + mark) - mark;
-        marker->move(Display1->viewport()->mapTo(this, QPoint(int(RoundHalfEven(place.x())), int(RoundHalfEven(place.y())))));
+        marker->move(int(RoundHalfEven(place.x())), int(RoundHalfEven(place.y())));
         marker->setEnabled(false);
         marker->show();
         marker->raise();

@@ -23,9 +23,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <map>
 
 namespace {
 
@@ -255,7 +257,7 @@ private slots:
         QFrame *mark = form.ImagePoints[0];
         QVERIFY(mark->isVisibleTo(&form));
         QVERIFY(!mark->isEnabled());
-        QCOMPARE(mark->pos(), form.Display1->pos() + QPoint(qRound(corner.x()), qRound(corner.y())));
+        QCOMPARE(mark->mapTo(&form, QPoint(0, 0)), form.Display1->pos() + QPoint(qRound(corner.x()), qRound(corner.y())));
         QVERIFY(!form.ImagePoints[1]->isVisibleTo(&form));
         QCOMPARE(p.PreviousSector, p.CurrentSector);
 
@@ -327,7 +329,7 @@ private slots:
         for (int k = 0; k < 2; ++k) {
             const LocationProfile &p = s.LocationProfiles[k];
             const QPointF corner = LocationMarkCorner(p[Profile::Longitude].toDouble(), p[Profile::Latitude].toDouble());
-            QCOMPARE(form.ImagePoints[k]->pos(), form.Display1->pos() + QPoint(qRound(corner.x()), qRound(corner.y())));
+            QCOMPARE(form.ImagePoints[k]->mapTo(&form, QPoint(0, 0)), form.Display1->pos() + QPoint(qRound(corner.x()), qRound(corner.y())));
         }
         s.LocationSelection.clear();
     }
@@ -355,7 +357,7 @@ private slots:
         const QPoint pixel(qRound(corner.x()) + 3, qRound(corner.y()) + 3);
         QFrame *mark = form.ImagePoints[0];
         QVERIFY(mark->isVisibleTo(&form));
-        const QPoint centre = mark->pos() + QPoint(3, 3);
+        const QPoint centre = mark->mapTo(&form, QPoint(3, 3));
         QCOMPARE(centre, form.Display1->viewport()->mapTo(&form, pixel + QPoint(21, 16)));
 
         QSignalSpy released(form.Display1, &ImageView::MouseUp);
@@ -373,6 +375,114 @@ private slots:
         const double metresY = (s.Player.MapYMax - s.Player.MapYMin) / 352;
         QVERIFY2(qAbs(mapX - placeX) <= metresX && qAbs(mapY - placeY) <= metresY,
                  qPrintable(QString("clicked %1, %2; the place is %3, %4").arg(mapX).arg(mapY).arg(placeX).arg(placeY)));
+    }
+
+    // After a zoom or a scroll the next frame's marks are placed on the zoomed and scrolled
+    // map: places now beyond the visible part of the map must not get a mark drawn over the
+    // buttons, the legend or the scroll bars around it, and places in view keep their marks
+    // on them.
+    void marksStayInsideTheMapView_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // the buttons clicked before Next
+        QTest::newRow("zoom in") << QStringList{"zoom in", "zoom in", "zoom in"};
+        QTest::newRow("undo") << QStringList{"zoom in", "zoom in", "zoom in", "undo"};
+        QTest::newRow("local") << QStringList{"zoom in", "zoom in", "zoom in", "national", "local"};
+    }
+    void marksStayInsideTheMapView()
+    {
+        QFETCH(QStringList, steps);
+        WeatherState &s = State();
+        MainForm form;
+        form.show();
+        form.GetAvailableCategories();
+        QCOMPARE(s.Player.ProductName, QString("Forecast Radar"));
+        const std::map<QString, PictureButton *> buttons = {
+            {"zoom in", form.ZoomInButton}, {"undo", form.ResetButton}, {"national", form.NationalButton},
+            {"local", form.LocalButton},    {"next", form.NextButton},
+        };
+        auto click = [&](const QString &step) {
+            PictureButton *button = buttons.at(step);
+            QVERIFY2(button->isEnabled() && button->Visible(), qPrintable(step));
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+        for (const QString &step : steps)
+            click(step);
+        // The scroll bars a zoom calls for come with the layout's next turn, as between clicks.
+        QCoreApplication::processEvents();
+
+        // Beside Chicago, places just beyond each edge of the part of the map in view (next
+        // frame keeps the zoom and the scroll): left and below well beyond, above and right
+        // by less than a mark's half, so their marks straddle the edge.
+        const QWidget *viewport = form.Display1->viewport();
+        const QRect shown = viewport->rect();
+        const QPoint beyond[] = {{shown.left() - 10, shown.center().y()}, {shown.center().x() + 40, shown.top() - 2},
+                                 {shown.right() + 3, shown.center().y() + 30}, {shown.center().x() - 40, shown.bottom() + 10}};
+        const double metresX = (s.Player.MapXMax - s.Player.MapXMin) / s.Player.MapImageWidth.toDouble();
+        const double metresY = (s.Player.MapYMax - s.Player.MapYMin) / s.Player.MapImageHeight.toDouble();
+        int last = 0;
+        for (const QPoint &viewPoint : beyond) {
+            const QPointF pixel = form.Display1->PicturePointOf(viewPoint);
+            double lon = 0;
+            double lat = 0;
+            XYToLatLong(lon, lat, s.Player.MapXMin + pixel.x() * metresX, s.Player.MapYMax - pixel.y() * metresY);
+            LocationProfile &place = s.LocationProfiles[++last];
+            place = s.LocationProfiles[0];
+            place[Profile::Longitude] = QString::number(lon, 'f', 2);
+            place[Profile::Latitude] = QString::number(lat, 'f', 2);
+        }
+        s.LocationIndexMax = QString::number(last);
+
+        click("next");
+        QCOMPARE(form.TimeSelection->ListIndex(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(viewport->rect(), shown);
+        const QPoint viewAt = viewport->mapTo(&form, QPoint(0, 0));
+        const QRect mapView(viewAt, shown.size());
+        // Where the view draws a place's pixel, in view pixels.
+        auto drawnAt = [&](int k) {
+            const LocationProfile &p = s.LocationProfiles[k];
+            const QPointF corner = LocationMarkCorner(p[Profile::Longitude].toDouble(), p[Profile::Latitude].toDouble());
+            return form.Display1->ViewPointOf(corner + QPointF(3, 3));
+        };
+        for (int k = 0; k <= last; ++k) {
+            QCOMPARE(shown.contains(drawnAt(k).toPoint()), k == 0);
+            const QFrame *mark = form.ImagePoints[k];
+            const QRect drawn = mark->visibleRegion().translated(mark->mapTo(&form, QPoint(0, 0))).boundingRect();
+            QVERIFY2(drawn.isEmpty() || mapView.contains(drawn),
+                     qPrintable(QString("mark %1 drawn at %2, %3 to %4, %5, the map view is %6, %7 to %8, %9")
+                                    .arg(k).arg(drawn.left()).arg(drawn.top()).arg(drawn.right()).arg(drawn.bottom())
+                                    .arg(mapView.left()).arg(mapView.top()).arg(mapView.right()).arg(mapView.bottom())));
+        }
+
+        // Chicago, in view, has its whole mark on its place.
+        const QFrame *mark = form.ImagePoints[0];
+        QVERIFY(mark->isVisible());
+        QCOMPARE(mark->visibleRegion(), QRegion(mark->rect()));
+        const QPointF pixel = drawnAt(0);
+        const QPointF place = viewAt + pixel;
+        const QPoint centre = mark->mapTo(&form, QPoint(3, 3));
+        QVERIFY2(qAbs(centre.x() - place.x()) <= 1 && qAbs(centre.y() - place.y()) <= 1,
+                 qPrintable(QString("mark at %1, %2; its place at %3, %4").arg(centre.x()).arg(centre.y())
+                                .arg(place.x()).arg(place.y())));
+
+        // A click on the mark, where the window receives it, reaches the map at the place.
+        QSignalSpy released(form.Display1, &ImageView::MouseUp);
+        QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, centre);
+        QCOMPARE(released.size(), 1);
+        const QPointF clicked(released[0][2].toFloat(), released[0][3].toFloat());
+        QVERIFY2(qAbs(clicked.x() - pixel.x()) <= 1 && qAbs(clicked.y() - pixel.y()) <= 1,
+                 qPrintable(QString("clicked %1, %2; the place is at %3, %4").arg(clicked.x()).arg(clicked.y())
+                                .arg(pixel.x()).arg(pixel.y())));
+
+        // The marks are placed with a frame, not moved by a later zoom or scroll.
+        click("zoom in");
+        QCoreApplication::processEvents();
+        QScrollBar *bar = form.Display1->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        const int scrollY = form.Display1->ScrollY();
+        bar->setValue(bar->value() + 10);
+        QVERIFY(form.Display1->ScrollY() != scrollY);
+        QCOMPARE(mark->mapTo(&form, QPoint(3, 3)), centre);
     }
 
     // Single images (codes 0, 2, 10) are downloaded on every showing.
