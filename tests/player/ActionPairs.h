@@ -229,6 +229,24 @@ public:
         Bed.tearDown();
     }
 
+    // A table of pairs, a row "<first>, then <second>" for each second action of each first.
+    static void AddRows(const QList<QPair<const char *, QStringList>> &pairs)
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        for (const auto &[first, seconds] : pairs)
+            for (const QString &second : seconds)
+                QTest::addRow("%s, then %s", first, qPrintable(second)) << QString::fromLatin1(first) << second;
+    }
+
+    // The pair of the table's row, as differencesOfPair runs it.
+    QString differencesOfRow()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        return differencesOfPair(first, second);
+    }
+
     // Runs the pair one after the other, then with the second at each yield of the first; empty
     // when every run came out as the one after the other, else what differed.
     QString differencesOfPair(const QString &first, const QString &second)

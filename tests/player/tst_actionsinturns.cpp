@@ -17,9 +17,7 @@ private slots:
 
     void secondActionInsideEachYieldOfTheFirst_data()
     {
-        QTest::addColumn<QString>("first");
-        QTest::addColumn<QString>("second");
-        const QList<QPair<const char *, QStringList>> pairs = {
+        ActionPairs::AddRows({
             // The hourly planner lays out its page and shows it in turns of their own.
             {"Hourly Planner", {"Weekly Planner", "update tick with a new model run", "remove location 1", "close the main window"}},
             {"Historical Conditions", {"Hourly Planner"}},
@@ -30,17 +28,12 @@ private slots:
             {"Done adding Anchorage", {"Weekly Planner", "update tick with a new model run", "remove location 1"}},
             {"Done editing location 0", {"Weekly Planner", "update tick with a new model run"}},
             {"Options OK", {"Weekly Planner", "update tick with a new model run"}},
-        };
-        for (const auto &[first, seconds] : pairs)
-            for (const QString &second : seconds)
-                QTest::addRow("%s, then %s", first, qPrintable(second)) << QString::fromLatin1(first) << second;
+        });
     }
 
     void secondActionInsideEachYieldOfTheFirst()
     {
-        QFETCH(QString, first);
-        QFETCH(QString, second);
-        const QString differences = m_pairs.differencesOfPair(first, second);
+        const QString differences = m_pairs.differencesOfRow();
         QVERIFY2(differences.isEmpty(), qPrintable(differences));
     }
 };

@@ -17,15 +17,12 @@ private slots:
 
     void secondActionInsideEachYieldOfTheTick_data()
     {
-        QTest::addColumn<QString>("second");
-        for (const char *second : {"Weekly Planner", "Hourly Planner", "time 3", "location 2", "close the main window"})
-            QTest::newRow(second) << QString::fromLatin1(second);
+        ActionPairs::AddRows({{"update tick with a new model run", {"Weekly Planner", "Hourly Planner", "time 3", "location 2", "close the main window"}}});
     }
 
     void secondActionInsideEachYieldOfTheTick()
     {
-        QFETCH(QString, second);
-        const QString differences = m_pairs.differencesOfPair(QStringLiteral("update tick with a new model run"), second);
+        const QString differences = m_pairs.differencesOfRow();
         QVERIFY2(differences.isEmpty(), qPrintable(differences));
     }
 };

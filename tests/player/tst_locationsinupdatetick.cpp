@@ -17,15 +17,12 @@ private slots:
 
     void secondActionInsideEachYieldOfTheTick_data()
     {
-        QTest::addColumn<QString>("second");
-        for (const char *second : {"remove location 1", "remove location 2", "Done adding Anchorage", "Done editing location 0", "Options OK"})
-            QTest::newRow(second) << QString::fromLatin1(second);
+        ActionPairs::AddRows({{"update tick with a new model run", {"remove location 1", "remove location 2", "Done adding Anchorage", "Done editing location 0", "Options OK"}}});
     }
 
     void secondActionInsideEachYieldOfTheTick()
     {
-        QFETCH(QString, second);
-        const QString differences = m_pairs.differencesOfPair(QStringLiteral("update tick with a new model run"), second);
+        const QString differences = m_pairs.differencesOfRow();
         QVERIFY2(differences.isEmpty(), qPrintable(differences));
     }
 };
