@@ -1,8 +1,9 @@
 // Any page under the 64 KiB message cap must lay out in under 50 ms in the HTML views: the
 // pages the program builds and hostile ones (deep nesting, many cells, lines, list items,
-// pictures, long words, style sheets), each grown to the largest page under the cap that the
-// view's bounds let through. Every page is shown in views of the sizes the windows give them
-// (the conditions banner, the display, a sponsor banner, the ticker) and laid out in full; a
+// pictures, long words, style sheets, spacing, large fonts, background pictures, text in
+// tables inside tables), each grown to the largest page under the cap that the view's bounds
+// let through. Every page is shown in views of the sizes the windows give them (the
+// conditions banner, the display, a sponsor banner, the ticker) and laid out in full; a
 // page the view refuses keeps the view's previous page and costs only its check. Prints each
 // page's worst time and fails when a page the view takes misses the target. The scroll page
 // of a 1 MiB bulletin, over the cap, is shown for what it costs (the bounds must pass it).
@@ -148,6 +149,34 @@ std::vector<Page> Pages()
               QStringLiteral("</style></head><body>") + QString(QStringLiteral("<p class=c><b>x</b></p>")).repeated(300) + end),
         Grown("styled paragraphs", QStringLiteral("<html><head><style>") + QString(QStringLiteral("p.c { color: red } td b { font-weight: bold }\n")).repeated(500) + QStringLiteral("</style></head><body>"),
               QStringLiteral("<p class=c><b>x</b></p>"), end),
+        Grown("spaced single letters", body + QStringLiteral("<p style='word-spacing:999999px'>"), QStringLiteral("a "), end),
+        Grown("spaced words in tables two deep",
+              QStringLiteral("<table border=1><tr><td><table border=1><tr><td style='word-spacing:999999px'>"), QStringLiteral("a ")),
+        Grown("spaced words in tables six deep",
+              QStringLiteral("<table border=1><tr><td>").repeated(5) + QStringLiteral("<table border=1><tr><td style='word-spacing:999999px'>"),
+              QStringLiteral("a ")),
+        Grown("spaced words by a sheet on every element",
+              QStringLiteral("<html><head><style>*{word-spacing:999999px}</style></head><body><p>"), QStringLiteral("a "), end),
+        Grown("spaced letters by a sheet on every element",
+              QStringLiteral("<html><head><style>*{letter-spacing:999999px}</style></head><body><p>"), QStringLiteral("word "), end),
+        Grown("font of 1e9 pixels", body + QStringLiteral("<p style='font-size:1e9px'>"), QStringLiteral("a "), end),
+        Grown("font of 200 pixels", body + QStringLiteral("<p style='font-size:200px'>"), QStringLiteral("word "), end),
+        Grown("letters in a font of 500 pixels", body + QStringLiteral("<p style='font-size:500px'>"), QStringLiteral("a "), end),
+        Grown("font of 2000 pixels", body + QStringLiteral("<p style='font-size:2000px'>"), QStringLiteral("word "), end),
+        Grown("lines in a font of 2000 pixels", body + QStringLiteral("<p style='font-size:2000px'>"), QStringLiteral("<br>"), end),
+        Grown("font by a sheet on every element", QStringLiteral("<html><head><style>*{font-size:200px}</style></head><body><p>"),
+              QStringLiteral("word "), end),
+        Grown("cells with background pictures", body + QStringLiteral("<table><tr>"), QStringLiteral("<td background='x.gif'>x")),
+        Grown("cells with background colours", body + QStringLiteral("<table><tr>"), QStringLiteral("<td bgcolor=red>x")),
+        Grown("paragraphs with background pictures", body, QStringLiteral("<p style='background-image:url(x.gif)'>x</p> "), end),
+        Grown("words kept together", body + QStringLiteral("<nobr>"), QStringLiteral("word "), end),
+        Grown("a division kept on one line", body + QStringLiteral("<div style='white-space:nowrap'>"), QStringLiteral("word "), end),
+        Grown("words in a cell", body + QStringLiteral("<table border=1><tr><td>"), QStringLiteral("word "), end),
+        Grown("cells of words", body + QStringLiteral("<table><tr>"), QStringLiteral("<td>word word word")),
+        Grown("text in tables six deep", QStringLiteral("<table border=1><tr><td>").repeated(6), QStringLiteral("a ")),
+        Grown("paragraphs in tables four deep", QStringLiteral("<table border=1><tr><td>").repeated(4), QStringLiteral("<p>x</p>")),
+        Grown("line breaks in tables four deep", QStringLiteral("<table border=1><tr><td>").repeated(4), QStringLiteral("x<br>")),
+        Grown("preformatted lines in a table", QStringLiteral("<table><tr><td><pre>"), QStringLiteral("x\n")),
     };
     return pages;
 }

@@ -1,4 +1,5 @@
 #include "platform/PageBounds.h"
+#include "platform/PageStyles.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,22 +17,46 @@ constexpr double PerOtherScript = 5;          // on top: a letter beyond Latin, 
 constexpr double PerScriptChange = 20;        // a change of script (or a character beyond the BMP):
                                               // a run of text of its own, matched to a font
 constexpr double PerElement = 10;             // every element
-constexpr double PerBlock = 5;                // on top: a paragraph, heading, division, rule, line break
+constexpr double PerBlock = 7;                // on top: a paragraph, heading, division, rule
+constexpr double PerLineBreak = 12;           // on top: a line break
 constexpr double PerInline = 10;              // on top: a change of format (bold, font, link, ...)
 constexpr double PerPicture = 140;            // on top: a picture
 constexpr double PerListItem = 30;            // on top: a list item
 constexpr double ListItemsSquaredShare = 1.0 / 32; // items of one list number each other
 constexpr double PerGridCell = 100;           // each cell of a table's grid, doubled per enclosing table
-constexpr double PerLine = 10;                // a line of preformatted text
+constexpr double PerLine = 12;                // a line of text that keeps its line ends (preformatted)
 constexpr double PerRule = 20;                // on top: a rule, drawn across the line in a block of its own
 constexpr double PerTab = 20;                 // a tab kept by preformatted text, placed at its stop
 constexpr double PerSpacedLetter = 4;         // a letter, when a style spaces letters apart: each may
                                               // take a line of its own
+constexpr double PerSpacedWord = 4;           // a space, when a style spaces words apart: each word may
+                                              // take a line of its own
+// A letter (and an element or line, which may start a line) per pixel of the font size a style
+// sets above a plain text's: a letter wider than the line takes a line of its own, as tall as the
+// font (past a few hundred pixels, each is slow to measure), and a page taller than a few million
+// pixels is never laid out to its end. Within the bounds such lines stay under 2 million pixels.
+constexpr double PerLetterAndFontPixel = 1.0 / 16;
 // A word too long for its line is broken letter by letter, each break measuring the rest of the
 // word again; in a narrow cell or deep indentation every letter takes a line of its own.
 constexpr double RunSquaredShare = 1.0 / 64;
-constexpr double CellRunSquaredShare = 1.0 / 32; // a table lays its cells out at more than one width
-constexpr double PerStyleRuleAndElement = 0.25; // each rule of a style sheet is tried on each element
+constexpr double PerStyleRuleAndElement = 0.4; // each rule of a style sheet is tried on each element
+// The scan's own work, which holds the view as the layout does: it reads each selector of a rule
+// with costly styles, and tries each selector it keeps on each element.
+constexpr double PerSelectorRead = 10;
+constexpr double PerKeptSelectorAndElement = 1.0 / 8;
+// What a table holds is laid out once to measure its columns and again at their widths: all that
+// lies in tables weighs twice per table around it, as their cells do. A cell's letters and lines
+// weigh twice again (to measure its column, all of it is laid out on one line), and in a narrow
+// column each word takes a line of its own.
+constexpr double PerEnclosingTable = 2;
+constexpr double TextInTablesShare = 2;
+constexpr double PerWordInTables = 3;
+
+// The weight of a letter, an element or a line for the font size its styles set.
+double PerFontLine(const ElementStyles &styles)
+{
+    return std::max(0.0, styles.FontPixels - PlainFontPixels) * PerLetterAndFontPixel;
+}
 
 enum class Kind {
     Other,     // an element the reader takes as inline (bold, font, link, unknown names)
@@ -118,6 +143,8 @@ struct OpenElement
     Kind kind;
     int table = -1; // the table a table, section, caption, row or cell is part of (in m_tables)
     double items = 0; // a list's items
+    ElementStyles styles;   // those that hold for what it holds
+    bool linesKept = false; // it lies in a block whose lines are never broken (white-space: nowrap)
 };
 
 // Elements the reader takes as blocks when it places a paragraph (tables and their rows are
@@ -163,11 +190,16 @@ struct TableGrid
 class Scan
 {
 public:
-    explicit Scan(QStringView html) : m_text(html) {}
+    // With `known`, the rules of the page's style sheets hold from its start; without, each
+    // sheet's rules hold from where it is read, and are kept (sheets()).
+    explicit Scan(QStringView html, const StyleSheets *known = nullptr) : m_text(html), m_known(known) {}
+
+    const StyleSheets &sheets() const { return m_known ? *m_known : m_sheets; }
+    const std::vector<StyleRule> &rules() const { return sheets().Rules; }
 
     PageShape run()
     {
-        m_shape.Work = m_text.size() * PerMarkupCharacter;
+        m_shape.Work = m_text.size() * PerMarkupCharacter + (m_known ? m_known->SelectorsRead * PerSelectorRead : 0);
         while (m_pos < m_text.size()) {
             const QChar c = m_text[m_pos++];
             if (c == QLatin1Char('<'))
@@ -176,28 +208,25 @@ public:
                 readText(readEntity());
             else
                 readText(QStringView(&c, 1));
-            if (!WithinBounds(m_shape) || m_shape.Work + std::min(m_runsAll, m_runsTables) + styledWork() > PageBounds::MaxWork)
+            if (!WithinBounds(m_shape) || m_shape.Work + std::min(m_runsAll, m_runsTables) + styleRulesWork() > PageBounds::MaxWork)
                 return m_shape;
         }
         while (!m_open.empty())
             close();
         endRun();
         m_shape.Work += m_sawStyle ? m_runsTables : m_runsAll;
-        m_shape.Work += m_styleRules * m_elements * PerStyleRuleAndElement;
+        m_shape.Work += styleRulesWork();
         m_shape.Work += m_itemsOutsideLists * m_itemsOutsideLists * ListItemsSquaredShare;
-        m_shape.Work += styledWork();
-        if (m_styleFloats)
-            m_shape.Floats = std::max(m_shape.Floats, m_floatable);
         m_shape.Finished = true;
         return m_shape;
     }
 
 private:
-    // The work that styles add to the text read so far: tabs kept outside preformatted text
-    // and letters spaced apart.
-    double styledWork() const
+    // Each rule of the style sheets read so far is tried on each element, and so is each
+    // selector the scan keeps, by the scan itself.
+    double styleRulesWork() const
     {
-        return (m_styleKeepsSpaces ? m_looseTabs * PerTab : 0) + (m_styleSpacesLetters ? m_letters * PerSpacedLetter : 0);
+        return (m_styleRules * PerStyleRuleAndElement + double(rules().size()) * PerKeptSelectorAndElement) * m_elements;
     }
 
     bool has(QChar c, qsizetype ahead = 0) const
@@ -309,7 +338,8 @@ private:
             if (name.isEmpty())
                 break;
             const bool needed = name == QLatin1String("colspan") || name == QLatin1String("rowspan")
-                || name == QLatin1String("style") || name == QLatin1String("align");
+                || name == QLatin1String("style") || name == QLatin1String("align") || name == QLatin1String("class")
+                || name == QLatin1String("id") || name == QLatin1String("nowrap") || name == QLatin1String("background");
             QString value = QStringLiteral("1");
             skipSpace();
             if (has(QLatin1Char('='))) {
@@ -317,7 +347,7 @@ private:
                 skipSpace();
                 value = readWord(needed);
             }
-            if (needed && !value.isEmpty())
+            if (needed && (!value.isEmpty() || name == QLatin1String("nowrap")))
                 pairs << name << value;
         }
         return pairs;
@@ -333,24 +363,39 @@ private:
         return value;
     }
 
-    // A picture or table that align or its own style puts to a side of the text.
-    static bool Floated(const QStringList &pairs)
+    static bool Has(const QStringList &pairs, QLatin1String name)
+    {
+        for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
+            if (pairs[i] == name)
+                return true;
+        }
+        return false;
+    }
+
+    // A picture or table that align puts to a side of the text.
+    static bool AlignedToSide(const QStringList &pairs)
     {
         const QString align = Attribute(pairs, QLatin1String("align")).trimmed();
         return align.compare(QLatin1String("left"), Qt::CaseInsensitive) == 0
-            || align.compare(QLatin1String("right"), Qt::CaseInsensitive) == 0
-            || Attribute(pairs, QLatin1String("style")).contains(QLatin1String("float"), Qt::CaseInsensitive);
+            || align.compare(QLatin1String("right"), Qt::CaseInsensitive) == 0;
     }
 
-    // What a style (an element's own or a style sheet) says that the scan must count with.
-    void readStyle(QStringView style)
+    // The styles an element asks for itself: by its own style, the style sheets' rules that
+    // select it, and what its name and attributes say.
+    ElementStyles ownStyles(const QString &name, Kind kind, const QStringList &attributes) const
     {
-        if (style.contains(QLatin1String("white-space"), Qt::CaseInsensitive))
-            m_styleKeepsSpaces = true;
-        if (style.contains(QLatin1String("letter-spacing"), Qt::CaseInsensitive))
-            m_styleSpacesLetters = true;
-        if (style.contains(QLatin1String("float"), Qt::CaseInsensitive))
-            m_styleFloats = true;
+        ElementStyles own = DeclaredStyles(Attribute(attributes, QLatin1String("style")));
+        if (!rules().empty()) {
+            const QStringList classes =
+                Attribute(attributes, QLatin1String("class")).toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            own.Add(SheetStyles(sheets(), name, classes, Attribute(attributes, QLatin1String("id")).toLower()));
+        }
+        if (name == QLatin1String("nobr") || (kind == Kind::Cell && Has(attributes, QLatin1String("nowrap"))))
+            own.NoWrap = true;
+        if ((kind == Kind::Table || kind == Kind::Row || kind == Kind::Cell || kind == Kind::Body)
+            && !Attribute(attributes, QLatin1String("background")).trimmed().isEmpty())
+            own.Picture = true;
+        return own;
     }
 
     static int Span(const QStringList &pairs, QLatin1String name)
@@ -398,7 +443,10 @@ private:
             ++m_pos;
         }
         ++m_pos;
-        m_shape.Work += PerElement;
+        // A table's own parts weigh as its grid does, once less than what they hold.
+        const Kind kind = KindOf(name);
+        const bool tablePart = kind == Kind::Section || kind == Kind::Caption || kind == Kind::Row || kind == Kind::Cell;
+        m_shape.Work += PerElement * (tablePart && m_factor > 1 ? m_factor / PerEnclosingTable : m_factor);
         ++m_elements;
         if (name.isEmpty()) {
             countNameless();
@@ -433,11 +481,16 @@ private:
     }
 
     // A style sheet's text, up to its close tag: its rules apply to the whole page, also to what
-    // was read before it.
+    // was read before it (MeasurePage reads the page again when a sheet asks for costly styles).
+    // A sheet inside another's text is read with it.
     void readStyleSheet()
     {
+        if (m_known || m_pos < m_sheetsReadTo)
+            return;
         const qsizetype end = m_text.indexOf(QLatin1String("</style"), m_pos, Qt::CaseInsensitive);
-        readStyle(m_text.mid(m_pos, end < 0 ? m_text.size() - m_pos : end - m_pos));
+        m_sheetsReadTo = end < 0 ? m_text.size() : end;
+        const qsizetype limit = qsizetype((PageBounds::MaxWork - m_shape.Work) / PerSelectorRead) + 1;
+        m_shape.Work += PerSelectorRead * ReadStyleSheet(m_text.mid(m_pos, m_sheetsReadTo - m_pos), m_sheets, limit);
     }
 
     void open(const QString &name, const QStringList &attributes, bool closedAtOnce)
@@ -445,25 +498,28 @@ private:
         const Kind kind = KindOf(name);
         if (kind == Kind::Style || (EndsLine(kind) && !AlwaysEndsLine(kind) && attributes.contains(QLatin1String("style"))))
             m_sawStyle = true;
-        readStyle(Attribute(attributes, QLatin1String("style")));
+        const ElementStyles own = ownStyles(name, kind, attributes);
+        ElementStyles styles = currentStyles().HandedDown();
+        styles.Add(own);
         if (kind == Kind::Style)
             readStyleSheet();
-        if (kind == Kind::Picture || kind == Kind::Table) {
-            m_floatable += 1;
-            if (Floated(attributes))
-                m_shape.Floats += 1;
-        }
+        if ((kind == Kind::Picture || kind == Kind::Table) && (AlignedToSide(attributes) || own.Floats))
+            m_shape.Floats += 1;
+        if (own.Picture)
+            m_shape.Work += PerPicture * m_factor;
+        m_shape.Work += PerFontLine(styles) * m_factor;
         if (EndsLine(kind))
             breakRun(AlwaysEndsLine(kind));
+        const int pushes = m_pushes;
         switch (kind) {
         case Kind::Picture:
-            m_shape.Work += PerPicture;
+            m_shape.Work += PerPicture * m_factor;
             return;
         case Kind::LineBreak:
-            m_shape.Work += PerBlock;
+            m_shape.Work += PerLineBreak * m_factor;
             return;
         case Kind::Rule:
-            m_shape.Work += PerBlock + PerRule;
+            m_shape.Work += (PerBlock + PerRule) * m_factor;
             return;
         case Kind::Meta:
             return;
@@ -499,20 +555,28 @@ private:
                 close();
             if (kind == Kind::ListItem)
                 countListItem();
-            m_shape.Work += PerBlock;
+            m_shape.Work += PerBlock * m_factor;
             push(name, kind);
             break;
         case Kind::Table:
             openTable(name);
             break;
         case Kind::Other:
-            m_shape.Work += PerInline;
+            m_shape.Work += PerInline * m_factor;
             push(name, kind);
             break;
         default:
-            m_shape.Work += PerBlock;
+            m_shape.Work += PerBlock * m_factor;
             push(name, kind);
             break;
+        }
+        // The element is the last one pushed (a cell or row may push a table and row before it),
+        // under the parent it ended up in.
+        if (m_pushes != pushes) {
+            OpenElement &element = m_open.back();
+            element.styles.Add(own);
+            if (EndsLine(kind))
+                element.linesKept = element.styles.NoWrap;
         }
         if (closedAtOnce)
             close();
@@ -571,12 +635,12 @@ private:
         for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
             if (it->kind == Kind::List) {
                 it->items += 1;
-                m_shape.Work += PerListItem;
+                m_shape.Work += PerListItem * m_factor;
                 return;
             }
         }
         m_itemsOutsideLists += 1;
-        m_shape.Work += PerListItem;
+        m_shape.Work += PerListItem * m_factor;
     }
 
     // Closes elements until `fits` the innermost open one. When none fits, all are closed
@@ -628,16 +692,41 @@ private:
         m_shape.TableDepth = std::max(m_shape.TableDepth, depth);
     }
 
+    // An element opens with the styles its parent hands down (open() adds its own).
     void push(const QString &name, Kind kind, int table = -1)
     {
-        m_open.push_back(OpenElement{name, kind, table, 0});
+        const ElementStyles styles = currentStyles().HandedDown();
+        const bool linesKept = EndsLine(kind) ? styles.NoWrap : !m_open.empty() && m_open.back().linesKept;
+        m_open.push_back(OpenElement{name, kind, table, 0, styles, linesKept});
+        ++m_pushes;
         if (kind == Kind::Style)
             ++m_stylesOpen;
-        if (kind == Kind::Cell)
-            ++m_cellsOpen;
         if (name == QLatin1String("pre"))
             ++m_preOpen;
         m_shape.Depth = std::max(m_shape.Depth, int(m_open.size()));
+        weighTables();
+    }
+
+    const ElementStyles &currentStyles() const
+    {
+        static const ElementStyles none;
+        return m_open.empty() ? none : m_open.back().styles;
+    }
+
+    // What lies where the reader is now is laid out once per table around it, doubled for each:
+    // in a cell, those of the cell's table; beside the rows of a table, in the last cell filled,
+    // which may lie in any table opened inside it (as openTable counts).
+    void weighTables()
+    {
+        int depth = 0;
+        for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
+            if (it->table < 0)
+                continue;
+            const TableGrid &grid = m_tables[size_t(it->table)];
+            depth = it->kind == Kind::Cell ? grid.depth : grid.deepest;
+            break;
+        }
+        m_factor = std::pow(PerEnclosingTable, std::min(depth, 64));
     }
 
     // A close tag ends its element and all inside it; one that matches no open element is
@@ -660,55 +749,71 @@ private:
         m_open.pop_back();
         if (element.kind == Kind::Style)
             --m_stylesOpen;
-        if (element.kind == Kind::Cell)
-            --m_cellsOpen;
         if (element.name == QLatin1String("pre"))
             --m_preOpen;
+        weighTables();
         if (element.kind == Kind::Table) {
             const TableGrid &grid = m_tables[size_t(element.table)];
             const double cells = grid.rows * (grid.widest + grid.spanning);
             m_shape.GridCells += cells;
             m_shape.Work += cells * PerGridCell * std::ldexp(1.0, std::min(grid.depth, 64) - 1);
         } else if (element.kind == Kind::List) {
-            m_shape.Work += element.items * element.items * ListItemsSquaredShare;
+            m_shape.Work += element.items * element.items * ListItemsSquaredShare * m_factor;
         }
     }
 
     void readText(QStringView characters)
     {
-        m_shape.Work += characters.size() * (PerCharacter - PerMarkupCharacter);
+        const ElementStyles &styles = currentStyles();
+        // A table's letters and lines weigh twice again; spaces between its parts are dropped.
+        const double inTables = m_factor > 1 ? TextInTablesShare : 1;
+        const double perLetter = (PerCharacter - PerMarkupCharacter) * (inTables - 1)
+            + (styles.SpacesLetters ? PerSpacedLetter : 0) + PerFontLine(styles);
+        // Spaces kept together (nobr) join words into one, unless the whole block is one line.
+        const bool joined = styles.NoWrap && !m_open.back().linesKept;
+        // Elsewhere a line's end is a space.
+        const bool spacesKept = m_preOpen > 0 || styles.KeepsSpaces;
+        m_shape.Work += characters.size() * (PerCharacter - PerMarkupCharacter) * m_factor;
         for (const QChar c : characters) {
-            if (StartsLine(c) || (c == QLatin1Char('\r') && !has(QLatin1Char('\n')))) {
-                m_shape.Work += PerLine;
+            const bool newline = c == QLatin1Char('\n') || c == QLatin1Char('\r');
+            if ((spacesKept || !newline)
+                && (StartsLine(c) || (c == QLatin1Char('\r') && !has(QLatin1Char('\n'))))) {
+                m_shape.Work += (PerLine * inTables + PerFontLine(styles)) * m_factor;
                 breakRun(true);
             } else if (BreaksWord(c)) {
-                if (c == QLatin1Char('\t')) {
-                    // Kept by preformatted text, or by any element a style keeps spaces in.
-                    if (m_preOpen > 0)
-                        m_shape.Work += PerTab;
-                    else
-                        m_looseTabs += 1;
-                }
-                breakRun(true);
+                // A tab is kept by preformatted text, or by any element a style keeps spaces in.
+                if (c == QLatin1Char('\t') && spacesKept)
+                    m_shape.Work += PerTab * m_factor;
+                if (styles.SpacesWords)
+                    m_shape.Work += PerSpacedWord * m_factor;
+                if (joined)
+                    extendRun();
+                else
+                    breakRun(true);
             } else {
-                m_letters += 1;
-                if (m_cellsOpen > 0)
-                    m_runInCell = true;
+                m_shape.Work += perLetter * m_factor;
                 if (c.unicode() >= 0x0250)
-                    m_shape.Work += PerOtherScript;
+                    m_shape.Work += PerOtherScript * m_factor;
                 countScript(c);
-                m_runAll += 1;
-                m_runTables += 1;
+                extendRun();
                 if (m_stylesOpen > 0 && c == QLatin1Char('{'))
                     m_styleRules += 1;
             }
         }
     }
 
+    void extendRun()
+    {
+        m_runAll += 1;
+        m_runTables += 1;
+        m_runAllFactor = std::max(m_runAllFactor, m_factor);
+        m_runTablesFactor = std::max(m_runTablesFactor, m_factor);
+    }
+
     void countScript(QChar c)
     {
         if (c.isHighSurrogate()) {
-            m_shape.Work += PerScriptChange;
+            m_shape.Work += PerScriptChange * m_factor;
             return;
         }
         if (c.isLowSurrogate())
@@ -717,22 +822,25 @@ private:
         if (script == QChar::Script_Common || script == QChar::Script_Inherited || script == QChar::Script_Unknown)
             return;
         if (m_script != QChar::Script_Unknown && script != m_script)
-            m_shape.Work += PerScriptChange;
+            m_shape.Work += PerScriptChange * m_factor;
         m_script = script;
     }
 
     // A word ends: at a space or a line's end (`always`), or at an element that ends a line
-    // unless a style sheet says otherwise.
+    // unless a style sheet says otherwise. It weighs as in the deepest table its letters lie in,
+    // where it may take a line of its own.
     void breakRun(bool always)
     {
-        const double share = m_runInCell ? CellRunSquaredShare : RunSquaredShare;
-        m_runsAll += m_runAll * m_runAll * share;
+        if (m_runAll > 0 && m_runAllFactor > 1)
+            m_shape.Work += PerWordInTables * m_runAllFactor;
+        m_runsAll += m_runAll * m_runAll * RunSquaredShare * m_runAllFactor;
         m_runAll = 0;
+        m_runAllFactor = 1;
         if (always) {
-            m_runsTables += m_runTables * m_runTables * share;
+            m_runsTables += m_runTables * m_runTables * RunSquaredShare * m_runTablesFactor;
             m_runTables = 0;
+            m_runTablesFactor = 1;
         }
-        m_runInCell = m_cellsOpen > 0 && m_runTables > 0;
     }
 
     void endRun() { breakRun(true); }
@@ -750,15 +858,14 @@ private:
     int m_cellRepeats = 0;   // of the element being opened: those before it
     QChar::Script m_script = QChar::Script_Unknown; // of the last letter read
     int m_stylesOpen = 0;
-    int m_cellsOpen = 0;
     int m_preOpen = 0;
-    int m_floatable = 0;          // pictures and tables, which a style sheet may float
-    bool m_styleFloats = false;   // a style floats something
-    bool m_styleKeepsSpaces = false;   // a style sets how spaces are kept (white-space)
-    bool m_styleSpacesLetters = false; // a style spaces letters apart
-    double m_looseTabs = 0;       // tabs outside preformatted text
-    double m_letters = 0;
-    bool m_runInCell = false;     // the word being read lies (in part) in a table's cell
+    int m_pushes = 0;
+    double m_factor = 1;          // what lies where the reader is now weighs, for the tables around it
+    const StyleSheets *m_known = nullptr;
+    StyleSheets m_sheets; // read so far, without `known`
+    qsizetype m_sheetsReadTo = 0;
+    double m_runAllFactor = 1;    // the deepest tables' weight of the word being read, either way
+    double m_runTablesFactor = 1;
     double m_runAll = 0;      // the word being read, ended by any element that ends a line
     double m_runTables = 0;   // the same word, ended only by a table's parts and breaks
     double m_runsAll = 0;     // the cost of the words read so far, either way
@@ -769,7 +876,14 @@ private:
 
 PageShape MeasurePage(QStringView html)
 {
-    return Scan(html).run();
+    Scan first(html);
+    const PageShape shape = first.run();
+    // A style sheet's rules apply also to what was read before it: when one asks for costly
+    // styles, the page is read again knowing them from its start (which only adds to its
+    // weight: a page already past the bounds stays past them).
+    if (!shape.Finished || first.rules().empty())
+        return shape;
+    return Scan(html, &first.sheets()).run();
 }
 
 bool WithinBounds(const PageShape &shape)

@@ -1,19 +1,22 @@
 #pragma once
 // What a page will ask of the HTML view's layout, read from its text before the view sees it.
 // The layout's work grows with how deeply elements nest (each table inside a table doubles
-// the work of what it holds, and deep nesting overflows the stack), with the number of table
+// the work of all it holds, and deep nesting overflows the stack), with the number of table
 // cells and list items, with pictures, lines and elements, with words too long for a line
-// (more so in a table's cells, which are laid out at several widths), with tabs in
-// preformatted text, with letters spaced apart, and faster than the square of the pictures and
-// tables floated to a side.
+// (more so in a table's cells, which are laid out at several widths), and faster than the
+// square of the pictures and tables floated to a side. Styles add to it where they apply:
+// tabs kept, letters or words spaced apart (each may take a line of its own), words kept
+// together on a line that wraps, large fonts, background pictures.
 // A page under the message cap (64 KiB) could hold the program for minutes or crash it; one
 // within these bounds lays out in a few tens of milliseconds.
 //
 // The scan reads tags the way the view's HTML reader does (names and attributes, quotes,
 // entities, comments) and nests elements by its rules: a cell closes the open cells up to its
 // row, a row those up to its table, a list item or paragraph the one it follows directly, a
-// close tag everything up to its element; a cell or row outside a table opens one. Where the
-// scan cannot tell what the reader will do, it counts the costlier case.
+// close tag everything up to its element; a cell or row outside a table opens one. An
+// element's styles are its own, those of the style sheets' rules that may select it, and
+// those its parent hands down. Where the scan cannot tell what the reader will do, it counts
+// the costlier case.
 //
 // The weights below are the layout's cost of each part in microseconds, measured on a shared
 // build machine (bench/bench_page_layout lays out the largest page of every shape that passes).
@@ -25,7 +28,7 @@ struct PageShape
     int Depth = 0;         // deepest nesting of elements
     int TableDepth = 0;    // deepest nesting of tables
     double GridCells = 0;  // cells of every table's grid (rows x widest row), unweighted
-    int Floats = 0;        // pictures and tables floated to a side (all of them when a style sheet floats)
+    int Floats = 0;        // pictures and tables floated to a side, by their align or a style
     double Work = 0;       // estimated layout work, in the weights' units (about a microsecond)
     bool Finished = false; // the whole text was read (the scan stops once a bound is passed)
 };

@@ -1,7 +1,9 @@
 // The page bounds read a page's nesting as the HTML view's reader nests it, pass the pages the
 // program builds and the server's message pages, and refuse pages whose layout would hold the
 // program (deep tables and lists, many cells, items, pictures, lines, long words, tabs kept in
-// preformatted text, floated pictures and tables, letters spaced apart).
+// preformatted text, floated pictures and tables, letters or words spaced apart, words kept
+// together, large fonts, background pictures, much held in tables inside tables). A style
+// counts for the elements it applies to.
 
 #include "platform/PageBounds.h"
 
@@ -112,9 +114,21 @@ private slots:
         QTest::newRow("aligned cells and divisions") << Page("<div align=left><table><tr><td align=right>x</table></div>") << 0;
         QTest::newRow("floated by their own style") << Page("<img style='float: left'><table style=\"FLOAT:right\">") << 2;
         QTest::newRow("a style sheet floats every picture and table")
-            << "<style>.a { float: left }</style><body><img><img><table><tr><td>x</table><p>y</body>" << 3;
+            << "<style>* { float: left }</style><body><img><img><table><tr><td>x</table><p>y</body>" << 3;
         QTest::newRow("a style sheet after them") << Page("<img><img><style>img{float:right}</style>") << 2;
         QTest::newRow("a style sheet without floats") << "<style>img { border: 0 }</style><img><img>" << 0;
+        // A style sheet floats only the elements its rules select, and only to a side.
+        QTest::newRow("a style sheet keeps them in the text") << "<style>img { float: none }</style><img><img>" << 0;
+        QTest::newRow("by kind") << Page("<style>table{float:left}</style><img><table><tr><td>x</table><table>") << 2;
+        QTest::newRow("by class")
+            << Page("<style>.a { float: left }</style><img class=a><img class='b a'><img class=b><table class=a>") << 3;
+        QTest::newRow("by identifier") << Page("<style>#k { float: right }</style><img id=k><img id=j><img>") << 1;
+        QTest::newRow("a list of selectors") << Page("<style>p, img.x { float: left }</style><img class=x><img><p>") << 1;
+        QTest::newRow("rules in a media block") << Page("<style>@media screen { img { float: left } }</style><img><img>") << 2;
+        QTest::newRow("hidden behind a comment and an escape")
+            << Page("<style>img { /*}*/ fl\\oat: left }</style><img><img>") << 2;
+        QTest::newRow("after a quoted brace") << Page("<style>img { font-family: \"}\"; float: left }</style><img>") << 1;
+        QTest::newRow("a class of another element") << Page("<style>p.a { float: left }</style><img class=a>") << 0;
     }
     void countsFloats()
     {
@@ -190,8 +204,78 @@ private slots:
         QTest::newRow("letters spaced apart over 64 KiB")
             << Page("<p style='letter-spacing:999999px'>" + repeated("word ", 13000)) << false;
         QTest::newRow("letters spaced apart by a style sheet")
-            << "<style>b { letter-spacing: 40px }</style>" + Page(repeated("word ", 5000)) << false;
+            << "<style>b { letter-spacing: 40px }</style>" + Page("<b>" + repeated("word ", 5000) + "</b>") << false;
         QTest::newRow("a heading spaced apart") << Page("<h1 style='letter-spacing:4px'>Skyvane forecasts</h1>") << true;
+
+        // A style weighs on the elements it applies to (and what they hold), and only with a
+        // value that costs; a style sheet's rule counts for every element it selects.
+        const QString newsletter = repeated("<p>Rain early, then clouds breaking in the afternoon with a high near 54. "
+                                            "West wind 10 to 15 mph.</p>\n", 540);
+        QTest::newRow("a long page with one heading at normal spacing")
+            << Page("<h1 style='letter-spacing:normal'>Skyvane news</h1>\n" + newsletter) << true;
+        QTest::newRow("a long page with one heading spaced apart")
+            << Page("<h1 style='letter-spacing:4px'>Skyvane news</h1>\n" + newsletter) << true;
+        QTest::newRow("a long page with one class spaced apart")
+            << "<style>.title { letter-spacing: 2px }</style>" + Page("<p class=title>Skyvane news</p>\n" + newsletter) << true;
+        QTest::newRow("a long page spaced apart by a style sheet on every element")
+            << "<style>* { letter-spacing: 2px }</style>" + Page(newsletter) << false;
+        QTest::newRow("letters spaced apart by a style sheet after them")
+            << Page("<p>" + repeated("word ", 5000) + "</p><style>p { letter-spacing: 40px }</style>") << false;
+        QTest::newRow("letters spaced apart inside a spaced division")
+            << Page("<div style='letter-spacing:40px'><p><b>" + repeated("word ", 5000) + "</b></p></div>") << false;
+        QString rows;
+        for (int row = 0; row < 120; ++row)
+            rows += QString("\t<tr>\n\t\t<td>Mon %1</td>\n\t\t<td%2>Partly cloudy</td>\n\t\t<td>54</td>\n\t</tr>\n")
+                        .arg(row)
+                        .arg(row == 60 ? " style='white-space:nowrap'" : "");
+        QTest::newRow("a table of 120 rows with one cell kept on one line")
+            << Page("<table border=1>\n" + rows + "</table>\n") << true;
+        QTest::newRow("40 pictures a style sheet keeps in the text")
+            << "<html><head><style>img{float:none}</style></head><body>" + repeated("<img width=90 height=90>", 40)
+                   + "</body></html>"
+            << true;
+        // Words kept on one line by an element inside a paragraph make one long word; a whole
+        // paragraph kept on one line is not broken at all.
+        QTest::newRow("words kept together by nobr") << Page("<nobr>" + repeated("word ", 13000) + "</nobr>") << false;
+        QTest::newRow("words kept together by a span")
+            << Page("<p><span style='white-space: nowrap'>" + repeated("word ", 13000) + "</span></p>") << false;
+        QTest::newRow("a division kept on one line")
+            << Page("<div style='white-space: nowrap'>" + repeated("word ", 8000) + "</div>") << true;
+        QTest::newRow("a cell kept on one line")
+            << Page("<table><tr><td nowrap>" + repeated("word ", 1000) + "</td></tr></table>") << true;
+
+        // Spacing apart words makes a line of each; everything a table holds is laid out again
+        // for each table around it.
+        QTest::newRow("words spaced apart in tables six deep")
+            << repeated("<table border=1><tr><td>", 5) + "<table border=1><tr><td style='word-spacing:999999px'>"
+                   + repeated("a ", 32583)
+            << false;
+        QTest::newRow("words spaced apart in tables two deep")
+            << "<table border=1><tr><td><table border=1><tr><td style='word-spacing:999999px'>" + repeated("a ", 32700)
+            << false;
+        QTest::newRow("words spaced apart in a paragraph")
+            << Page("<p style='word-spacing:999999px'>" + repeated("a ", 32700)) << false;
+        QTest::newRow("words spaced apart by a style sheet on every element")
+            << "<style>*{word-spacing:999999px}</style>" + Page("<p>" + repeated("a ", 32700)) << false;
+        QTest::newRow("text in tables six deep") << repeated("<table border=1><tr><td>", 6) + repeated("a ", 32000) << false;
+        QTest::newRow("paragraphs in tables four deep")
+            << repeated("<table border=1><tr><td>", 4) + repeated("<p>x</p>", 2000) << false;
+        QTest::newRow("preformatted lines in a table")
+            << "<table><tr><td><pre>" + repeated("x\n", 4000) + "</pre></td></tr></table>" << false;
+        QTest::newRow("a forecast in tables two deep")
+            << Page("<table><tr><td><table border=1><tr>"
+                    + repeated("<td><font face=Tahoma size=2><b>Mon</b><br>Partly cloudy, high 54</font></td>", 7)
+                    + "</tr></table></td></tr></table>")
+            << true;
+        // A letter larger than the line takes a line of its own, and past a few million pixels
+        // of height the layout never ends.
+        QTest::newRow("a font of 2000 pixels") << Page("<p style='font-size:2000px'>" + repeated("word ", 13000)) << false;
+        QTest::newRow("a font of 2000 pixels from a style sheet")
+            << "<style>p { font: bold 1500pt serif }</style>" + Page("<p>" + repeated("x<br>", 3000)) << false;
+        QTest::newRow("cells with background pictures")
+            << Page("<table><tr>" + repeated("<td background='x.gif'>x", 450) + "</table>") << false;
+        QTest::newRow("paragraphs with background pictures")
+            << Page(repeated("<p style='background-image: url(x.gif)'>x</p> ", 1400)) << false;
         QTest::newRow("a style sheet tried on many elements")
             << "<style>" + repeated("p.c { color: red }\n", 500) + "</style>" + repeated("<p class=c><b>x</b>", 1000)
             << false;
