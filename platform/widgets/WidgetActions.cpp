@@ -25,9 +25,9 @@ void RunUnlessGone(ActionKey key, std::function<void()> action, StillThere still
 
 } // namespace
 
-void RunClickAction(QWidget &source, std::function<void()> action, ActionKey key)
+void RunClickAction(QWidget &source, std::function<void()> action)
 {
-    RunUnlessGone(key, std::move(action), [w = QPointer<QWidget>(&source)] {
+    RunUnlessGone(nullptr, std::move(action), [w = QPointer<QWidget>(&source)] {
         return w && w->isEnabled() && w->isVisible();
     });
 }

@@ -11,9 +11,8 @@
 class QTimer;
 class QWidget;
 
-// A click (or a key) on `source`. `key` lets a later click replace a held one (null: every
-// click counts).
-void RunClickAction(QWidget &source, std::function<void()> action, ActionKey key = nullptr);
+// A click (or a key) on `source`; every click counts, none replaces one held before.
+void RunClickAction(QWidget &source, std::function<void()> action);
 
 // A tick of `timer`; the ticks held of one timer count once.
 void RunTickAction(QTimer &timer, std::function<void()> action);
