@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include <algorithm>
 #include <deque>
 
 namespace {
@@ -14,12 +13,23 @@ struct HeldAction
     std::function<void()> Run;
 };
 
-int g_running = 0;
-std::deque<HeldAction> g_held;
-bool g_nextPosted = false;
-// Messages waiting for the actions to end; they keep no place among the actions.
-std::deque<std::function<void()>> g_tells;
-bool g_tellsPosted = false;
+// The queue of the user-interface thread, the one thread that runs actions.
+struct Queue
+{
+    int Running = 0;               // 1 from an action's start to its end
+    std::deque<HeldAction> Held;
+    bool NextPosted = false;
+    // Messages waiting for the actions to end; they keep no place among the actions.
+    std::deque<std::function<void()>> Tells;
+    bool TellsPosted = false;
+    bool Telling = false;
+};
+
+Queue &TheQueue()
+{
+    static Queue queue;
+    return queue;
+}
 
 void PostNext();
 void PostTells();
@@ -29,15 +39,15 @@ void PostTells();
 class Running
 {
 public:
-    Running() { ++g_running; }
+    Running() { ++TheQueue().Running; }
     ~Running()
     {
-        --g_running;
-        if (g_running > 0)
+        Queue &q = TheQueue();
+        if (--q.Running > 0)
             return;
-        if (!g_held.empty())
+        if (!q.Held.empty())
             PostNext();
-        if (!g_tells.empty())
+        if (!q.Tells.empty())
             PostTells();
     }
     Running(const Running &) = delete;
@@ -46,38 +56,40 @@ public:
 
 void RunNext()
 {
-    g_nextPosted = false;
+    Queue &q = TheQueue();
+    q.NextPosted = false;
     // Reached inside a yield of a running action: its end posts the next one again.
-    if (g_running > 0 || g_held.empty())
+    if (q.Running > 0 || q.Held.empty())
         return;
-    HeldAction next = std::move(g_held.front());
-    g_held.pop_front();
+    HeldAction next = std::move(q.Held.front());
+    q.Held.pop_front();
     const Running running;
     next.Run();
 }
 
 void RunTells()
 {
-    g_tellsPosted = false;
+    Queue &q = TheQueue();
+    q.TellsPosted = false;
     // A message box may stay open for long: actions run meanwhile, as in any other window's
     // event loop, and the messages told after this one wait for it to close.
-    static bool telling = false;
-    if (telling)
+    if (q.Telling)
         return;
-    telling = true;
-    while (g_running == 0 && !g_tells.empty()) {
-        const std::function<void()> tell = std::move(g_tells.front());
-        g_tells.pop_front();
+    q.Telling = true;
+    while (q.Running == 0 && !q.Tells.empty()) {
+        const std::function<void()> tell = std::move(q.Tells.front());
+        q.Tells.pop_front();
         tell();
     }
-    telling = false;
+    q.Telling = false;
 }
 
 void PostTells()
 {
-    if (g_tellsPosted)
+    Queue &q = TheQueue();
+    if (q.TellsPosted)
         return;
-    g_tellsPosted = true;
+    q.TellsPosted = true;
     QMetaObject::invokeMethod(QCoreApplication::instance(), &RunTells, Qt::QueuedConnection);
 }
 
@@ -85,21 +97,20 @@ void PostTells()
 // one before, so that no two actions hold the window together.
 void PostNext()
 {
-    if (g_nextPosted)
+    Queue &q = TheQueue();
+    if (q.NextPosted)
         return;
-    g_nextPosted = true;
+    q.NextPosted = true;
     QMetaObject::invokeMethod(QCoreApplication::instance(), &RunNext, Qt::QueuedConnection);
 }
 
 void Hold(HeldAction held)
 {
-    if (held.Key) {
-        g_held.erase(std::remove_if(g_held.begin(), g_held.end(),
-                                    [key = held.Key](const HeldAction &h) { return h.Key == key; }),
-                     g_held.end());
-    }
-    g_held.push_back(std::move(held));
-    if (g_running == 0)
+    Queue &q = TheQueue();
+    if (held.Key)
+        std::erase_if(q.Held, [key = held.Key](const HeldAction &h) { return h.Key == key; });
+    q.Held.push_back(std::move(held));
+    if (q.Running == 0)
         PostNext();
 }
 
@@ -112,7 +123,8 @@ bool RunAction(ActionKey key, std::function<void()> action)
         action();
         return true;
     }
-    if (g_running > 0 || !g_held.empty()) {
+    const Queue &q = TheQueue();
+    if (q.Running > 0 || !q.Held.empty()) {
         Hold({key, std::move(action)});
         return false;
     }
@@ -123,25 +135,26 @@ bool RunAction(ActionKey key, std::function<void()> action)
 
 void RunWhenIdle(std::function<void()> tell)
 {
-    if (!QCoreApplication::instance() || g_running == 0) {
+    if (!QCoreApplication::instance() || TheQueue().Running == 0) {
         tell();
         return;
     }
-    g_tells.push_back(std::move(tell));
+    TheQueue().Tells.push_back(std::move(tell));
 }
 
 bool ActionRunning()
 {
-    return g_running > 0;
+    return TheQueue().Running > 0;
 }
 
 bool ActionsPending()
 {
-    return g_running > 0 || !g_held.empty() || !g_tells.empty();
+    const Queue &q = TheQueue();
+    return q.Running > 0 || !q.Held.empty() || !q.Tells.empty();
 }
 
 void ForgetHeldActions()
 {
-    g_held.clear();
-    g_tells.clear();
+    TheQueue().Held.clear();
+    TheQueue().Tells.clear();
 }
