@@ -1,12 +1,13 @@
 // Any page under the 64 KiB message cap must lay out in under 50 ms in the HTML views: the
 // pages the program builds and hostile ones (deep nesting, many cells, lines, list items,
 // pictures, long words, style sheets, spacing, large fonts, background pictures, text in
-// tables inside tables), each grown to the largest page under the cap that the view's bounds
-// let through. Every page is shown in views of the sizes the windows give them (the
-// conditions banner, the display, a sponsor banner, the ticker) and laid out in full; a
-// page the view refuses keeps the view's previous page and costs only its check. Prints each
-// page's worst time and fails when a page the view takes misses the target. The scroll page
-// of a 1 MiB bulletin, over the cap, is shown for what it costs (the bounds must pass it).
+// tables inside tables, tall margins, lines, pictures and table spacing, huge widths), each
+// grown to the largest page under the cap that the view's bounds let through. Every page is
+// shown in views of the sizes the windows give them (the conditions banner, the display, a
+// sponsor banner, the ticker) and laid out in full; a page the view refuses keeps the view's
+// previous page and costs only its check. Prints each page's worst time and fails when a page
+// the view takes misses the target. The scroll page of a 1 MiB bulletin, over the cap, is
+// shown for what it costs (the bounds must pass it).
 //
 // Measure in a build without sanitizers. The time is wall-clock; the CPU time beside it says
 // what the page cost when the machine is shared.
@@ -177,6 +178,31 @@ std::vector<Page> Pages()
         Grown("paragraphs in tables four deep", QStringLiteral("<table border=1><tr><td>").repeated(4), QStringLiteral("<p>x</p>")),
         Grown("line breaks in tables four deep", QStringLiteral("<table border=1><tr><td>").repeated(4), QStringLiteral("x<br>")),
         Grown("preformatted lines in a table", QStringLiteral("<table><tr><td><pre>"), QStringLiteral("x\n")),
+        // Tall pages: past 8.4 million pixels the layout never ends, however little they hold.
+        Grown("paragraphs 999999 pixels apart", body, QStringLiteral("<p style='margin-top:999999px'>x</p>"), end),
+        Grown("paragraphs 4000 pixels apart", body, QStringLiteral("<p style='margin-top:4000px'>x</p>"), end),
+        Grown("paragraphs apart in ems of a large font", body,
+              QStringLiteral("<p style='font-size:100px;margin-bottom:20em'>x</p>"), end),
+        Grown("lines 999999 pixels tall", body, QStringLiteral("<p style='line-height:999999px'>x</p>"), end),
+        Grown("lines 900 pixels tall", body + QStringLiteral("<p style='line-height:900px'>"), QStringLiteral("x<br>"), end),
+        Grown("words on lines 400 pixels tall", body + QStringLiteral("<p style='line-height:400px'>"), QStringLiteral("word "), end),
+        Grown("letters spaced apart on a heading's tall lines",
+              body + QStringLiteral("<h1 style='line-height:3.2;letter-spacing:999px'>"), QStringLiteral("a "), end),
+        Grown("pictures 100000 pixels tall", body, QStringLiteral("<img width=1 height=100000><br>"), end),
+        Grown("pictures 9000 pixels tall", body, QStringLiteral("<img width=1 height=9000><br>"), end),
+        Grown("cells padded 2000 pixels", body + QStringLiteral("<table>"), QStringLiteral("<tr><td style='padding:2000px 0'>x</td></tr>"),
+              QStringLiteral("</table>") + end),
+        Grown("rows padded by the table", body + QStringLiteral("<table cellpadding=2000 cellspacing=500 border=100>"),
+              QStringLiteral("<tr><td>x</td></tr>"), QStringLiteral("</table>") + end),
+        Grown("tables 3000 pixels tall", body, QStringLiteral("<table height=3000><tr><td>x</td></tr></table>"), end),
+        // Wide pages, in widths the view takes (it ignores larger ones): as costly as any wider
+        // than the view.
+        Grown("pictures 10 million pixels wide", body, QStringLiteral("<img width=9999999 height=1>"), end),
+        Grown("tables 10 million pixels wide", body,
+              QStringLiteral("<table width=9999999 border=1><tr><td>x</td><td>a b c</td></tr></table>"), end),
+        Grown("indents of 30 million pixels", body, QStringLiteral("<p style='text-indent:30000000px'>x x</p>"), end),
+        Grown("cells padded 30 million pixels to the left", body,
+              QStringLiteral("<table><tr><td style='padding-left:30000000px'>x</td></tr></table>"), end),
     };
     return pages;
 }

@@ -1,5 +1,6 @@
 #include "platform/PageBounds.h"
 #include "platform/PageStyles.h"
+#include "platform/PictureBounds.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,18 @@ constexpr double PerKeptSelectorAndElement = 1.0 / 8;
 constexpr double PerEnclosingTable = 2;
 constexpr double TextInTablesShare = 2;
 constexpr double PerWordInTables = 3;
+
+// A picture without a height is as tall as the picture it shows, at most PictureBounds::MaxSide;
+// one given only a width is scaled to it, as tall as that width times the picture's height over
+// its width (a picture one pixel wide at most MaxSide times that width). One wider than its line
+// leaves a line as tall as itself before it: each picture counts twice.
+constexpr double LinesPerPicture = 2;
+
+// A height that counts: larger than an ordinary margin or line.
+double Tall(double pixels)
+{
+    return pixels > OrdinaryPixels ? pixels : 0;
+}
 
 // The weight of a letter, an element or a line for the font size its styles set.
 double PerFontLine(const ElementStyles &styles)
@@ -184,6 +197,7 @@ struct TableGrid
     double spanning = 0; // columns taken by cells that span rows, which may widen later rows
     int depth = 1;       // tables it lies in as laid out, itself included
     int deepest = 1;     // the depth of the deepest table opened while it is open, itself included
+    double rowSpacing = 0; // the height its padding, spacing and borders add to each row
 };
 
 // One pass over the page, reading it as the view's HTML reader reads it.
@@ -339,7 +353,10 @@ private:
                 break;
             const bool needed = name == QLatin1String("colspan") || name == QLatin1String("rowspan")
                 || name == QLatin1String("style") || name == QLatin1String("align") || name == QLatin1String("class")
-                || name == QLatin1String("id") || name == QLatin1String("nowrap") || name == QLatin1String("background");
+                || name == QLatin1String("id") || name == QLatin1String("nowrap") || name == QLatin1String("background")
+                || name == QLatin1String("src") || name == QLatin1String("width") || name == QLatin1String("height")
+                || name == QLatin1String("cellpadding") || name == QLatin1String("cellspacing")
+                || name == QLatin1String("border");
             QString value = QStringLiteral("1");
             skipSpace();
             if (has(QLatin1Char('='))) {
@@ -396,6 +413,29 @@ private:
             && !Attribute(attributes, QLatin1String("background")).trimmed().isEmpty())
             own.Picture = true;
         return own;
+    }
+
+    // A length in pixels as the view reads it from an attribute: a number, spaces around it
+    // allowed; with a unit, or negative, it is none.
+    static double Pixels(const QStringList &pairs, QLatin1String name)
+    {
+        bool ok = false;
+        const double value = Attribute(pairs, name).toDouble(&ok);
+        return ok && value > 0 ? value : 0;
+    }
+
+    // The height of a picture, by its attributes.
+    static double PictureHeight(const QStringList &pairs)
+    {
+        const double height = Pixels(pairs, QLatin1String("height"));
+        if (height > 0)
+            return height;
+        // Without a picture to show, the view draws a small square, scaled to the width.
+        const bool shown = !Attribute(pairs, QLatin1String("src")).trimmed().isEmpty();
+        const double width = Pixels(pairs, QLatin1String("width"));
+        if (width > 0)
+            return shown ? width * PictureBounds::MaxSide : width;
+        return shown ? PictureBounds::MaxSide : 0;
     }
 
     static int Span(const QStringList &pairs, QLatin1String name)
@@ -469,6 +509,7 @@ private:
         if (kind == Kind::Table || kind == Kind::Section) {
             grid.rows += 1;
             grid.rowWidth = 0;
+            m_shape.Height += grid.rowSpacing;
         } else if (kind == Kind::Row) {
             m_namelessInRow += 1;
         }
@@ -508,12 +549,15 @@ private:
         if (own.Picture)
             m_shape.Work += PerPicture * m_factor;
         m_shape.Work += PerFontLine(styles) * m_factor;
+        // Its margins and padding, and a line it may start, where they are tall.
+        m_shape.Height += Tall(styles.SpacePixels()) + Tall(styles.LineHeight());
         if (EndsLine(kind))
             breakRun(AlwaysEndsLine(kind));
         const int pushes = m_pushes;
         switch (kind) {
         case Kind::Picture:
             m_shape.Work += PerPicture * m_factor;
+            m_shape.Height += Tall(PictureHeight(attributes)) * LinesPerPicture;
             return;
         case Kind::LineBreak:
             m_shape.Work += PerLineBreak * m_factor;
@@ -559,7 +603,7 @@ private:
             push(name, kind);
             break;
         case Kind::Table:
-            openTable(name);
+            openTable(name, attributes);
             break;
         case Kind::Other:
             m_shape.Work += PerInline * m_factor;
@@ -609,6 +653,7 @@ private:
         TableGrid &grid = m_tables[size_t(table)];
         grid.rows += 1;
         grid.rowWidth = 0;
+        m_shape.Height += grid.rowSpacing;
         push(name, Kind::Row, table);
     }
 
@@ -670,7 +715,9 @@ private:
     // its rows, in a row, in a division among them) is placed where the reader left off: in the
     // last cell it filled, which may be in any table opened inside that table, so such a table
     // counts as one below the deepest of those.
-    void openTable(const QString &name)
+    // Its padding (cellpadding) lies above and below each row's cells, its spacing (cellspacing)
+    // and borders around each row and the whole table; its height is the least it takes.
+    void openTable(const QString &name, const QStringList &attributes = QStringList())
     {
         int depth = 1;
         for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
@@ -687,6 +734,10 @@ private:
         TableGrid grid;
         grid.depth = depth;
         grid.deepest = depth;
+        const double spacing = Pixels(attributes, QLatin1String("cellspacing"));
+        const double border = Pixels(attributes, QLatin1String("border"));
+        grid.rowSpacing = Tall(2 * Pixels(attributes, QLatin1String("cellpadding")) + spacing + 2 * border);
+        m_shape.Height += Tall(spacing + 2 * border + Pixels(attributes, QLatin1String("height")));
         m_tables.push_back(grid);
         push(name, Kind::Table, int(m_tables.size()) - 1);
         m_shape.TableDepth = std::max(m_shape.TableDepth, depth);
@@ -769,6 +820,10 @@ private:
         const double inTables = m_factor > 1 ? TextInTablesShare : 1;
         const double perLetter = (PerCharacter - PerMarkupCharacter) * (inTables - 1)
             + (styles.SpacesLetters ? PerSpacedLetter : 0) + PerFontLine(styles);
+        // On a tall line, each letter may take a line of its own (in a narrow cell, or spaced);
+        // a letter or word spaced apart takes one, however ordinary its line.
+        const double line = Tall(styles.LineHeight());
+        const double spacedLine = styles.LineHeight();
         // Spaces kept together (nobr) join words into one, unless the whole block is one line.
         const bool joined = styles.NoWrap && !m_open.back().linesKept;
         // Elsewhere a line's end is a space.
@@ -779,19 +834,23 @@ private:
             if ((spacesKept || !newline)
                 && (StartsLine(c) || (c == QLatin1Char('\r') && !has(QLatin1Char('\n'))))) {
                 m_shape.Work += (PerLine * inTables + PerFontLine(styles)) * m_factor;
+                m_shape.Height += line;
                 breakRun(true);
             } else if (BreaksWord(c)) {
                 // A tab is kept by preformatted text, or by any element a style keeps spaces in.
                 if (c == QLatin1Char('\t') && spacesKept)
                     m_shape.Work += PerTab * m_factor;
-                if (styles.SpacesWords)
+                if (styles.SpacesWords) {
                     m_shape.Work += PerSpacedWord * m_factor;
+                    m_shape.Height += spacedLine;
+                }
                 if (joined)
                     extendRun();
                 else
                     breakRun(true);
             } else {
                 m_shape.Work += perLetter * m_factor;
+                m_shape.Height += styles.SpacesLetters ? spacedLine : line;
                 if (c.unicode() >= 0x0250)
                     m_shape.Work += PerOtherScript * m_factor;
                 countScript(c);
@@ -889,7 +948,8 @@ PageShape MeasurePage(QStringView html)
 bool WithinBounds(const PageShape &shape)
 {
     return shape.Depth <= PageBounds::MaxDepth && shape.TableDepth <= PageBounds::MaxTableDepth
-        && shape.Floats <= PageBounds::MaxFloats && shape.Work <= PageBounds::MaxWork;
+        && shape.Floats <= PageBounds::MaxFloats && shape.Work <= PageBounds::MaxWork
+        && shape.Height <= PageBounds::MaxHeight;
 }
 
 bool PageWithinBounds(QStringView html)

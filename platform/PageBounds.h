@@ -7,6 +7,12 @@
 // square of the pictures and tables floated to a side. Styles add to it where they apply:
 // tabs kept, letters or words spaced apart (each may take a line of its own), words kept
 // together on a line that wraps, large fonts, background pictures.
+// Apart from that work, a page whose text runs past 8388608 pixels of height (2^23) is never laid
+// out to its end: a line or margin that reaches past it holds the view for good, however little
+// the page holds, while below it a tall page lays out as fast as a short one. What its styles and
+// attributes make tall (lines, margins, padding, pictures, table spacing) is added up; widths
+// cost nothing of the kind (a picture, table, indent or padding 30 million pixels wide lays out
+// as fast as one a little wider than the view).
 // A page under the message cap (64 KiB) could hold the program for minutes or crash it; one
 // within these bounds lays out in a few tens of milliseconds.
 //
@@ -30,6 +36,7 @@ struct PageShape
     double GridCells = 0;  // cells of every table's grid (rows x widest row), unweighted
     int Floats = 0;        // pictures and tables floated to a side, by their align or a style
     double Work = 0;       // estimated layout work, in the weights' units (about a microsecond)
+    double Height = 0;     // what tall lines, margins, pictures and table spacing may add, in pixels
     bool Finished = false; // the whole text was read (the scan stops once a bound is passed)
 };
 
@@ -38,6 +45,10 @@ constexpr int MaxDepth = 64;
 constexpr int MaxTableDepth = 8;
 constexpr int MaxFloats = 32;
 constexpr double MaxWork = 50000;
+// Far below the 8.4 million pixels where the layout stops ending, and far above any real page
+// (the program's own are a few hundred pixels tall; pages of ordinary lines that the other
+// bounds pass stay under 200000 pixels even in the narrowest view).
+constexpr double MaxHeight = 500000;
 } // namespace PageBounds
 
 // Reads the page; stops early once a bound is passed (the shape then says which).

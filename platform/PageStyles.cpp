@@ -3,6 +3,17 @@
 #include <QHash>
 #include <algorithm>
 
+void StyleLength::Add(const StyleLength &other)
+{
+    Pixels = std::max(Pixels, other.Pixels);
+    Ems = std::max(Ems, other.Ems);
+}
+
+double StyleLength::InPixels(double fontPixels) const
+{
+    return Pixels + Ems * LineSpacing * std::max(fontPixels, PlainFontPixels);
+}
+
 void ElementStyles::Add(const ElementStyles &other)
 {
     SpacesLetters = SpacesLetters || other.SpacesLetters;
@@ -12,6 +23,12 @@ void ElementStyles::Add(const ElementStyles &other)
     FontPixels = std::max(FontPixels, other.FontPixels);
     Floats = Floats || other.Floats;
     Picture = Picture || other.Picture;
+    MarginTop.Add(other.MarginTop);
+    MarginBottom.Add(other.MarginBottom);
+    PaddingTop.Add(other.PaddingTop);
+    PaddingBottom.Add(other.PaddingBottom);
+    LinePixels = std::max(LinePixels, other.LinePixels);
+    LineScale = std::max(LineScale, other.LineScale);
 }
 
 ElementStyles ElementStyles::HandedDown() const
@@ -19,12 +36,29 @@ ElementStyles ElementStyles::HandedDown() const
     ElementStyles held = *this;
     held.Floats = false;
     held.Picture = false;
+    held.MarginTop = held.MarginBottom = held.PaddingTop = held.PaddingBottom = StyleLength();
     return held;
 }
 
 bool ElementStyles::Costly() const
 {
-    return SpacesLetters || SpacesWords || KeepsSpaces || NoWrap || FontPixels > PlainFontPixels || Floats || Picture;
+    // Lengths in ems, and lines a multiple of the font, grow with a large font set elsewhere.
+    const bool growsWithFont = MarginTop.Ems > 0 || MarginBottom.Ems > 0 || PaddingTop.Ems > 0 || PaddingBottom.Ems > 0
+        || LineScale > 1;
+    return SpacesLetters || SpacesWords || KeepsSpaces || NoWrap || FontPixels > PlainFontPixels || Floats || Picture
+        || SpacePixels() > OrdinaryPixels || LinePixels > OrdinaryPixels || growsWithFont;
+}
+
+double ElementStyles::SpacePixels() const
+{
+    return MarginTop.InPixels(FontPixels) + MarginBottom.InPixels(FontPixels) + PaddingTop.InPixels(FontPixels)
+        + PaddingBottom.InPixels(FontPixels);
+}
+
+double ElementStyles::LineHeight() const
+{
+    const double line = LineSpacing * std::max(FontPixels, PlainFontPixels);
+    return std::max({line, LinePixels, LineScale * line});
 }
 
 namespace {
@@ -119,6 +153,109 @@ double FontPixels(QStringView value)
     return largest;
 }
 
+// A number at the start of a word, as the view's style reader takes it (a sign, digits with a
+// point, an exponent), and the unit after it. A negative number, which the view takes as none,
+// reads as none; a number too large to read counts as huge.
+struct Number
+{
+    double Value = 0;
+    QStringView Unit;
+    bool Read = false;
+};
+
+Number ReadNumber(QStringView word)
+{
+    qsizetype i = 0;
+    if (i < word.size() && word[i] == QLatin1Char('+'))
+        ++i;
+    const qsizetype start = i;
+    bool digits = false;
+    while (i < word.size() && (word[i].isDigit() || word[i] == QLatin1Char('.'))) {
+        digits = digits || word[i].isDigit();
+        ++i;
+    }
+    if (!digits)
+        return {};
+    if (i + 1 < word.size() && word[i] == QLatin1Char('e')
+        && (word[i + 1].isDigit()
+            || ((word[i + 1] == QLatin1Char('+') || word[i + 1] == QLatin1Char('-')) && i + 2 < word.size()
+                && word[i + 2].isDigit()))) {
+        i += 2;
+        while (i < word.size() && word[i].isDigit())
+            ++i;
+    }
+    bool ok = false;
+    const double value = word.mid(start, i - start).toDouble(&ok);
+    return {ok ? value : 1e9, word.mid(i), true};
+}
+
+// A margin's or padding's length: pixels, a bare number or a percentage (which the view reads as
+// pixels), ems or exes; any other unit the view ignores.
+StyleLength ReadLength(QStringView word)
+{
+    const Number number = ReadNumber(word);
+    if (!number.Read)
+        return {};
+    if (number.Unit.isEmpty() || number.Unit == QLatin1String("px") || number.Unit == QLatin1String("%"))
+        return {number.Value, 0};
+    if (number.Unit == QLatin1String("em"))
+        return {0, number.Value};
+    if (number.Unit == QLatin1String("ex"))
+        return {0, number.Value / 2};
+    return {};
+}
+
+// The words of a value, apart at spaces.
+QList<QStringView> Words(QStringView value)
+{
+    QList<QStringView> words;
+    qsizetype i = 0;
+    while (i < value.size()) {
+        while (i < value.size() && value[i].isSpace())
+            ++i;
+        const qsizetype start = i;
+        while (i < value.size() && !value[i].isSpace())
+            ++i;
+        if (i > start)
+            words << value.mid(start, i - start);
+    }
+    return words;
+}
+
+// The length of one side's margin or padding: its first word.
+StyleLength ReadSide(QStringView value)
+{
+    const QList<QStringView> words = Words(value);
+    return words.isEmpty() ? StyleLength() : ReadLength(words[0]);
+}
+
+// The top and bottom lengths of a margin or padding shorthand: its first word, and its third
+// when it has one (else the first again).
+void ReadBox(QStringView value, StyleLength &top, StyleLength &bottom)
+{
+    const QList<QStringView> words = Words(value);
+    if (words.isEmpty())
+        return;
+    top.Add(ReadLength(words[0]));
+    bottom.Add(ReadLength(words[words.size() >= 3 ? 2 : 0]));
+}
+
+// A line-height: in pixels, or a multiple of the font's line as a bare number or a percentage;
+// the view ignores any other unit.
+void ReadLineHeight(QStringView value, ElementStyles &styles)
+{
+    const QList<QStringView> words = Words(value);
+    const Number number = words.isEmpty() ? Number() : ReadNumber(words[0]);
+    if (!number.Read)
+        return;
+    if (number.Unit == QLatin1String("px"))
+        styles.LinePixels = std::max(styles.LinePixels, number.Value);
+    else if (number.Unit.isEmpty())
+        styles.LineScale = std::max(styles.LineScale, number.Value);
+    else if (number.Unit == QLatin1String("%"))
+        styles.LineScale = std::max(styles.LineScale, number.Value / 100);
+}
+
 // What a style's declarations (in the form StyleText gives) ask for that the layout pays for.
 ElementStyles Declared(QStringView declarations)
 {
@@ -154,6 +291,20 @@ ElementStyles Declared(QStringView declarations)
             styles.FontPixels = std::max(styles.FontPixels, FontPixels(value));
         } else if (name.startsWith(QLatin1String("background"))) {
             styles.Picture = styles.Picture || value.contains(QLatin1String("url"));
+        } else if (name == QLatin1String("margin")) {
+            ReadBox(value, styles.MarginTop, styles.MarginBottom);
+        } else if (name == QLatin1String("padding")) {
+            ReadBox(value, styles.PaddingTop, styles.PaddingBottom);
+        } else if (name == QLatin1String("margin-top")) {
+            styles.MarginTop.Add(ReadSide(value));
+        } else if (name == QLatin1String("margin-bottom")) {
+            styles.MarginBottom.Add(ReadSide(value));
+        } else if (name == QLatin1String("padding-top")) {
+            styles.PaddingTop.Add(ReadSide(value));
+        } else if (name == QLatin1String("padding-bottom")) {
+            styles.PaddingBottom.Add(ReadSide(value));
+        } else if (name == QLatin1String("line-height")) {
+            ReadLineHeight(value, styles);
         }
     }
     return styles;

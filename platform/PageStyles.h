@@ -11,6 +11,23 @@
 
 // A font size no larger than this is plain text to the layout.
 constexpr double PlainFontPixels = 16;
+// A line of a font is this many times as tall as the font's size (about 1.17 for the fonts here;
+// an em, which margins may be given in, is as tall as the line).
+constexpr double LineSpacing = 1.25;
+// A margin, padding or line no taller than this is an ordinary one: only larger ones are kept.
+constexpr double OrdinaryPixels = 64;
+
+// A margin's or padding's length as the view reads it: in pixels (a bare number and a
+// percentage are pixels to it) and in ems of the element's font (an ex is half an em).
+struct StyleLength
+{
+    double Pixels = 0;
+    double Ems = 0;
+
+    void Add(const StyleLength &other);
+    // In pixels, for an element whose font is `fontPixels` (0 for a plain one).
+    double InPixels(double fontPixels) const;
+};
 
 struct ElementStyles
 {
@@ -21,11 +38,24 @@ struct ElementStyles
     double FontPixels = 0;      // the largest font size set in pixels or points, in pixels
     bool Floats = false;        // float to a side (pictures and tables)
     bool Picture = false;       // a background picture
+    // The element's own margins and padding above and below it (never handed down); the view
+    // pads only table cells, but the scan counts padding wherever it is set.
+    StyleLength MarginTop;
+    StyleLength MarginBottom;
+    StyleLength PaddingTop;
+    StyleLength PaddingBottom;
+    double LinePixels = 0; // line-height in pixels
+    double LineScale = 0;  // line-height as a multiple of the font's own line (a number or percentage)
 
     void Add(const ElementStyles &other);
-    // What an element hands down to what it holds: all but its float and background picture.
+    // What an element hands down to what it holds: all but its float, background picture,
+    // margins and padding.
     ElementStyles HandedDown() const;
     bool Costly() const;
+    // The height its margins and padding add, in pixels.
+    double SpacePixels() const;
+    // The height of each of its lines, in pixels: as its font makes them, or its line-height.
+    double LineHeight() const;
 };
 
 // The styles an element's style attribute asks for.

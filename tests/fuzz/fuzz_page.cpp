@@ -3,7 +3,7 @@
 // banner's and the display's sizes. A page the bounds pass must lay out without a crash or a
 // hang, a page refused must leave the view's page alone, and a page taken must never hold more
 // than the bounds counted: its tables nest no deeper, and their grids hold no more cells, than
-// the scan said.
+// the scan said, and it lays out far below the height past which the layout never ends.
 
 #include "platform/PageBounds.h"
 #include "platform/widgets/HtmlView.h"
@@ -90,7 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         }
         view->document()->setTextWidth(view->width());
-        view->document()->size(); // the whole layout, as a paint needs it
+        const qreal height = view->document()->size().height(); // the whole layout, as a paint needs it
+        if (height > 2 * PageBounds::MaxHeight) {
+            std::fprintf(stderr, "the page is %g pixels tall; the scan estimated %g\n", height, shape.Height);
+            std::abort();
+        }
         Built built;
         Walk(view->document()->rootFrame(), 0, built);
         if (built.tableDepth > shape.TableDepth || built.gridCells > shape.GridCells) {

@@ -2,8 +2,8 @@
 // program builds and the server's message pages, and refuse pages whose layout would hold the
 // program (deep tables and lists, many cells, items, pictures, lines, long words, tabs kept in
 // preformatted text, floated pictures and tables, letters or words spaced apart, words kept
-// together, large fonts, background pictures, much held in tables inside tables). A style
-// counts for the elements it applies to.
+// together, large fonts, background pictures, much held in tables inside tables, a height past
+// the end of the layout). A style counts for the elements it applies to.
 
 #include "platform/PageBounds.h"
 
@@ -279,6 +279,67 @@ private slots:
         QTest::newRow("a style sheet tried on many elements")
             << "<style>" + repeated("p.c { color: red }\n", 500) + "</style>" + repeated("<p class=c><b>x</b>", 1000)
             << false;
+
+        // A page taller than about 8.4 million pixels is never laid out to its end, however
+        // little it holds: huge margins, padding, line heights, pictures and table spacing.
+        QTest::newRow("paragraphs 999999 pixels apart") << repeated("<p style='margin-top:999999px'>x</p>", 10) << false;
+        QTest::newRow("paragraphs apart by a style sheet")
+            << "<style>p { margin-bottom: 999999px }</style>" + repeated("<p>x", 10) << false;
+        QTest::newRow("paragraphs apart by a shorthand in bare numbers")
+            << repeated("<div style='margin: 999999 0'>x</div>", 10) << false;
+        QTest::newRow("paragraphs apart, written with an exponent") << repeated("<p style='margin-top:1e6px'>x</p>", 10) << false;
+        QTest::newRow("paragraphs apart in ems") << repeated("<p style='margin-top:99999em'>x</p>", 7) << false;
+        QTest::newRow("paragraphs apart in ems of a large font")
+            << repeated("<p style='font-size:200px; margin-bottom:5000em'>x</p>", 10) << false;
+        QTest::newRow("lines 999999 pixels tall") << repeated("<p style='line-height:999999px'>x</p>", 9) << false;
+        QTest::newRow("lines a multiple of the font tall") << repeated("<p style='line-height:99999'>x</p>", 7) << false;
+        QTest::newRow("lines a percentage of the font tall") << repeated("<li style='line-height:9999999%'>x", 7) << false;
+        QTest::newRow("words on lines 999999 pixels tall")
+            << "<p style='line-height:999999px'>" + repeated("word ", 30) + "</p>" << false;
+        QTest::newRow("preformatted lines 999999 pixels tall")
+            << "<pre style='line-height:999999px'>" + repeated("x\n", 9) + "</pre>" << false;
+        QTest::newRow("pictures 100000 pixels tall") << repeated("<img width=1 height=100000><br>", 84) << false;
+        QTest::newRow("a picture scaled to a width, and a line after it")
+            << Page("<img src='picture.gif' width=3000><br>x") << false;
+        // Letters spaced apart each take a line, however ordinary: 11000 on lines 64 pixels tall
+        // make a page of 700000 pixels.
+        QTest::newRow("letters spaced apart on lines 64 pixels tall")
+            << "<p style='line-height:64px; letter-spacing:999px'>" + repeated("a ", 11000) << false;
+        // A table's spacing moves what follows it down: paragraphs 1000 pixels apart, which
+        // pass alone, then run past that height.
+        const QString apart = repeated("<p style='margin-top:1000px'>x</p>", 400);
+        QTest::newRow("paragraphs 1000 pixels apart") << apart << true;
+        QTest::newRow("cells padded 999999 pixels")
+            << "<table>" + repeated("<tr><td style='padding:999999px 0'>x</td></tr>", 4) + "</table>" + apart << false;
+        QTest::newRow("rows of cells padded by the table")
+            << "<table cellpadding=999999>" + repeated("<tr><td>x", 4) + "</table>" + apart << false;
+        QTest::newRow("rows spaced by the table")
+            << "<table cellspacing=999999>" + repeated("<tr><td>x", 7) + "</table>" + apart << false;
+        QTest::newRow("rows in wide borders") << "<table border=999999>" + repeated("<tr><td>x", 3) + "</table>" + apart
+                                             << false;
+        QTest::newRow("tables 999999 pixels tall") << repeated("<table height=999999><tr><td>x</table>", 8) + apart << false;
+
+        // Values the view takes as no length, and negative ones, move nothing.
+        QTest::newRow("paragraphs apart in units the view ignores")
+            << repeated("<p style='margin-top:999999pt'>x</p><p style='margin-bottom:999999cm'>x</p>", 10) << true;
+        QTest::newRow("paragraphs drawn together") << repeated("<p style='margin-top:-999999px'>x</p>", 10) << true;
+        QTest::newRow("lines in ems, which the view ignores") << repeated("<p style='line-height:99999em'>x</p>", 10) << true;
+        QTest::newRow("picture heights the view ignores") << repeated("<img width=1 height='100000px'><br>", 84) << true;
+        // Real pages: ordinary margins, line heights, headings and pictures, at any length.
+        QTest::newRow("a long newsletter with margins, line heights and photos")
+            << "<style>body { line-height: 1.4 } p { margin: 0 0 1em } h1 { font-size: 28px; margin: 24px 0 12px }</style>"
+                   + Page("<h1>Skyvane news</h1>\n"
+                          + repeated("<p style='margin-bottom:16px'>Rain early, then clouds breaking in the afternoon "
+                                     "with a high near 54.</p>\n<p><img src='photo.jpg' width=400 height=300></p>\n",
+                                     60)
+                          + newsletter)
+            << true;
+        QTest::newRow("a poster with a large heading")
+            << Page("<h1 style='font-size:96px; margin-bottom:48px; line-height:120px'>Skyvane</h1>"
+                    "<p style='line-height:1.5'>"
+                    + repeated("Forecasts for up to five places, radar loops and personal alerts. ", 40) + "</p>")
+            << true;
+        QTest::newRow("40 pictures at their own size") << Page(repeated("<p><img src='icon.gif'> Sunny</p>", 40)) << true;
     }
     void boundsPassRealPagesAndRefuseCostlyOnes()
     {

@@ -1,6 +1,7 @@
 // A page's styles are read as the HTML view's style reader reads them: only values the view
-// takes and the layout pays for count, written in any case, with comments, escapes and
-// !important; a style sheet's rule counts for each element its selectors' last parts may select.
+// takes and the layout pays for count (tall margins, padding and lines among them), written in any
+// case, with comments, escapes and !important; a style sheet's rule counts for each element its
+// selectors' last parts may select.
 
 #include "platform/PageStyles.h"
 
@@ -65,6 +66,73 @@ private slots:
         QTEST(styles.FontPixels, "fontPixels");
         QTEST(styles.Floats, "floats");
         QTEST(styles.Picture, "picture");
+    }
+
+    // The height an element's margins and padding add, and the height of its lines, in the units
+    // the view takes: pixels (and bare numbers and percentages, which it reads as pixels), ems of
+    // the element's font and exes for margins and padding; pixels, multiples and percentages of
+    // the font's line for line-height. Other units and negative lengths the view ignores.
+    void readsHeights_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<double>("space");
+        QTest::addColumn<double>("line");
+        QTest::newRow("nothing set") << "color: red" << 0.0 << 20.0;
+        QTest::newRow("ordinary") << "margin: 0 0 8px; line-height: 1.4" << 8.0 << 28.0;
+        QTest::newRow("margin in pixels") << "margin-top: 1000px" << 1000.0 << 20.0;
+        QTest::newRow("bare number and percentage as pixels") << "margin-top: 1000; padding-bottom: 500%" << 1500.0 << 20.0;
+        QTest::newRow("ems and exes of a plain font") << "margin-top: 10em; padding-bottom: 10ex" << 300.0 << 20.0;
+        QTest::newRow("ems of the element's font") << "font-size: 200px; margin-bottom: 100em" << 25000.0 << 250.0;
+        QTest::newRow("units the view ignores")
+            << "margin-top: 1000pt; margin-bottom: 10cm; padding-top: 5in; padding-bottom: 9rem; line-height: 100em"
+            << 0.0 << 20.0;
+        QTest::newRow("negative lengths") << "margin-top: -1000px; padding: -5px; line-height: -50px" << 0.0 << 20.0;
+        QTest::newRow("a unit run into more") << "margin-top: 1000px1; margin-bottom: 1000pxx" << 0.0 << 20.0;
+        QTest::newRow("shorthand of one, above and below") << "padding: 1000px" << 2000.0 << 20.0;
+        QTest::newRow("shorthand of two") << "margin: 1000px 5px" << 2000.0 << 20.0;
+        QTest::newRow("shorthand of three") << "padding: 0 7px 1000px" << 1000.0 << 20.0;
+        QTest::newRow("shorthand of four") << "margin: 1000px 7px 0 7px" << 1000.0 << 20.0;
+        // The view reads a unit apart from its number as a word of its own.
+        QTest::newRow("a unit after a space") << "margin: 1000 pt" << 2000.0 << 20.0;
+        QTest::newRow("an escape in the name, a comment before the unit") << "mar\\gin-top: 1000/**/pt" << 1000.0 << 20.0;
+        QTest::newRow("exponents, in capitals") << "MARGIN-TOP: 1e6px; margin-bottom: +.5E4PX" << 1005000.0 << 20.0;
+        QTest::newRow("a number too large to read") << "margin-bottom: 1e999px" << 1e9 << 20.0;
+        QTest::newRow("one side set twice keeps the larger") << "margin-top: 1000px; margin: 0" << 1000.0 << 20.0;
+        QTest::newRow("line in pixels") << "line-height: 999999px !important" << 0.0 << 999999.0;
+        QTest::newRow("line a multiple of the font's") << "font-size: 100px; line-height: 3" << 0.0 << 375.0;
+        QTest::newRow("line a percentage of the font's") << "line-height: 1000%" << 0.0 << 200.0;
+        QTest::newRow("line as tall as a large font") << "font: 2000px serif" << 0.0 << 2500.0;
+        QTest::newRow("line shorter than the font's") << "font-size: 100px; line-height: 20px" << 0.0 << 125.0;
+    }
+    void readsHeights()
+    {
+        QFETCH(QString, style);
+        const ElementStyles styles = DeclaredStyles(style);
+        QTEST(styles.SpacePixels(), "space");
+        QTEST(styles.LineHeight(), "line");
+    }
+
+    // A style sheet's rule is kept when its margins, padding or lines are tall, or may grow tall
+    // with a large font set elsewhere (ems, multiples of the font's line); ordinary ones are not.
+    void sheetKeepsTallSpacing_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("ordinary margins and padding") << "p { margin: 0 0 8px } td { padding: 4px 6px }" << false;
+        QTest::newRow("an ordinary line") << "p { line-height: 24px } div { line-height: 1 }" << false;
+        QTest::newRow("a tall margin") << "p { margin-bottom: 100px }" << true;
+        QTest::newRow("tall padding in sum") << "td { padding: 40px 0 }" << true;
+        QTest::newRow("a margin in ems") << "p { margin: 1em 0 }" << true;
+        QTest::newRow("a tall line") << "p { line-height: 100px }" << true;
+        QTest::newRow("a line a multiple of the font's") << "p { line-height: 1.5 }" << true;
+        QTest::newRow("a tall margin in units the view ignores") << "p { margin-top: 1000pt }" << false;
+    }
+    void sheetKeepsTallSpacing()
+    {
+        QFETCH(QString, sheet);
+        StyleSheets sheets;
+        ReadStyleSheet(sheet, sheets, 1000);
+        QTEST(!sheets.Rules.empty(), "kept");
     }
 
     // Whether a style sheet spacing letters apart selects an element (name, classes, identifier).

@@ -293,8 +293,8 @@ private slots:
     }
 
     // A page whose layout would hold the program (tables or lists nested deep, too many cells,
-    // tabs kept in preformatted text, floats, letters spaced apart) is refused, given as a text
-    // or as a file: the view keeps the page it showed.
+    // tabs kept in preformatted text, floats, letters spaced apart, a height past the end of the
+    // layout) is refused, given as a text or as a file: the view keeps the page it showed.
     void pageOverTheBoundsIsRefused_data()
     {
         QTest::addColumn<QString>("page");
@@ -306,6 +306,7 @@ private slots:
         QTest::newRow("32000 tabs in preformatted text") << "<pre>" + QString("\t").repeated(32000) + "</pre>";
         QTest::newRow("320 floated pictures") << QString("<img align=left width=30 height=30>").repeated(320);
         QTest::newRow("letters spaced apart") << "<p style='letter-spacing:999999px'>" + QString("word ").repeated(13000);
+        QTest::newRow("paragraphs 999999 pixels apart") << QString("<p style='margin-top:999999px'>x</p>").repeated(10);
     }
     void pageOverTheBoundsIsRefused()
     {
@@ -364,6 +365,52 @@ private slots:
         view.resize(553, 385);
         QVERIFY(view.OpenFile(QStringLiteral(SKYVANE_FIXTURES "/") + fixture));
         QVERIFY(!view.toPlainText().isEmpty());
+    }
+
+    // Pages as tall as the bounds let through (margins, lines, pictures and table spacing, each
+    // repeated as often as the bounds take it) are shown, and lay out far below the 8.4 million
+    // pixels past which the layout never ends, in views of every size the windows give.
+    void tallPagesWithinTheBoundsStayFarBelowTheEnd_data()
+    {
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("paragraphs apart") << "" << "<p style='margin-top:4000px'>x</p>";
+        QTest::newRow("paragraphs apart in ems of a large font") << "" << "<p style='font-size:100px;margin-bottom:20em'>x</p>";
+        QTest::newRow("tall lines") << "<p style='line-height:900px'>" << "x<br>";
+        QTest::newRow("tall lines of words") << "<p style='line-height:400px'>" << "word ";
+        QTest::newRow("letters of a large font") << "<p style='font-size:500px'>" << "a ";
+        QTest::newRow("tall pictures") << "" << "<img width=1 height=9000><br>";
+        QTest::newRow("pictures wider than the view") << "x " << "<img width=3000 height=3000> x ";
+        QTest::newRow("padded cells") << "<table>" << "<tr><td style='padding:2000px 0'>x</td></tr>";
+        QTest::newRow("rows padded by the table") << "<table cellpadding=2000 cellspacing=500 border=100>" << "<tr><td>x";
+        QTest::newRow("tables of a height") << "" << "<table height=3000><tr><td>x</table>";
+    }
+    void tallPagesWithinTheBoundsStayFarBelowTheEnd()
+    {
+        QFETCH(QString, head);
+        QFETCH(QString, unit);
+        // The most units the bounds take, under the message cap.
+        const auto page = [&](int units) { return head + unit.repeated(units); };
+        int low = 1;
+        int high = 2;
+        QVERIFY(PageWithinBounds(page(low)));
+        while (PageWithinBounds(page(high)) && page(high).size() < 64 * 1024) {
+            low = high;
+            high *= 2;
+        }
+        while (high - low > 1) {
+            const int middle = (low + high) / 2;
+            (PageWithinBounds(page(middle)) ? low : high) = middle;
+        }
+        for (const QSize size : {QSize(150, 144), QSize(553, 385), QSize(468, 60), QSize(1280, 35)}) {
+            HtmlView view;
+            view.resize(size);
+            view.show();
+            QVERIFY(view.SetText(page(low)));
+            const qreal height = view.document()->size().height();
+            QVERIFY2(height > 0 && height < 2 * PageBounds::MaxHeight,
+                     qPrintable(QString("%1 units, %2 pixels tall at %3 pixels wide").arg(low).arg(height).arg(size.width())));
+        }
     }
 
     void opensWebPage()
