@@ -84,24 +84,25 @@ void RunTells()
     q.Telling = false;
 }
 
+// Has `run` called from the event loop, once however often it is asked before it runs.
+void PostOnce(bool &posted, void (*run)())
+{
+    if (posted)
+        return;
+    posted = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), run, Qt::QueuedConnection);
+}
+
 void PostTells()
 {
-    Queue &q = TheQueue();
-    if (q.TellsPosted)
-        return;
-    q.TellsPosted = true;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &RunTells, Qt::QueuedConnection);
+    PostOnce(TheQueue().TellsPosted, &RunTells);
 }
 
 // The next held action runs in a pass of the event loop of its own, not at the end of the
 // one before, so that no two actions hold the window together.
 void PostNext()
 {
-    Queue &q = TheQueue();
-    if (q.NextPosted)
-        return;
-    q.NextPosted = true;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &RunNext, Qt::QueuedConnection);
+    PostOnce(TheQueue().NextPosted, &RunNext);
 }
 
 void Hold(HeldAction held)
