@@ -719,14 +719,7 @@ private:
     // and borders around each row and the whole table; its height is the least it takes.
     void openTable(const QString &name, const QStringList &attributes = QStringList())
     {
-        int depth = 1;
-        for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
-            if (it->table < 0)
-                continue;
-            const TableGrid &enclosing = m_tables[size_t(it->table)];
-            depth = (it->kind == Kind::Cell ? enclosing.depth : enclosing.deepest) + 1;
-            break;
-        }
+        const int depth = tablesAroundHere() + 1;
         for (const OpenElement &open : m_open) {
             if (open.kind == Kind::Table)
                 m_tables[size_t(open.table)].deepest = std::max(m_tables[size_t(open.table)].deepest, depth);
@@ -764,20 +757,24 @@ private:
         return m_open.empty() ? none : m_open.back().styles;
     }
 
-    // What lies where the reader is now is laid out once per table around it, doubled for each:
-    // in a cell, those of the cell's table; beside the rows of a table, in the last cell filled,
-    // which may lie in any table opened inside it (as openTable counts).
-    void weighTables()
+    // The tables around where the reader is now, as laid out: in a cell, those of the cell's
+    // table; beside the rows of a table, in the last cell filled, which may lie in any table
+    // opened inside it.
+    int tablesAroundHere() const
     {
-        int depth = 0;
         for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
             if (it->table < 0)
                 continue;
             const TableGrid &grid = m_tables[size_t(it->table)];
-            depth = it->kind == Kind::Cell ? grid.depth : grid.deepest;
-            break;
+            return it->kind == Kind::Cell ? grid.depth : grid.deepest;
         }
-        m_factor = std::pow(PerEnclosingTable, std::min(depth, 64));
+        return 0;
+    }
+
+    // What lies where the reader is now is laid out once per table around it, doubled for each.
+    void weighTables()
+    {
+        m_factor = std::pow(PerEnclosingTable, std::min(tablesAroundHere(), 64));
     }
 
     // A close tag ends its element and all inside it; one that matches no open element is
