@@ -16,7 +16,7 @@ struct HeldAction
 // The queue of the user-interface thread, the one thread that runs actions.
 struct Queue
 {
-    int Running = 0;               // 1 from an action's start to its end
+    bool Running = false; // from an action's start to its end, yields included
     std::deque<HeldAction> Held;
     bool NextPosted = false;
     // Messages waiting for the actions to end; they keep no place among the actions.
@@ -39,12 +39,11 @@ void PostTells();
 class Running
 {
 public:
-    Running() { ++TheQueue().Running; }
+    Running() { TheQueue().Running = true; }
     ~Running()
     {
         Queue &q = TheQueue();
-        if (--q.Running > 0)
-            return;
+        q.Running = false;
         if (!q.Held.empty())
             PostNext();
         if (!q.Tells.empty())
@@ -59,7 +58,7 @@ void RunNext()
     Queue &q = TheQueue();
     q.NextPosted = false;
     // Reached inside a yield of a running action: its end posts the next one again.
-    if (q.Running > 0 || q.Held.empty())
+    if (q.Running || q.Held.empty())
         return;
     HeldAction next = std::move(q.Held.front());
     q.Held.pop_front();
@@ -76,7 +75,7 @@ void RunTells()
     if (q.Telling)
         return;
     q.Telling = true;
-    while (q.Running == 0 && !q.Tells.empty()) {
+    while (!q.Running && !q.Tells.empty()) {
         const std::function<void()> tell = std::move(q.Tells.front());
         q.Tells.pop_front();
         tell();
@@ -111,7 +110,7 @@ void Hold(HeldAction held)
     if (held.Key)
         std::erase_if(q.Held, [key = held.Key](const HeldAction &h) { return h.Key == key; });
     q.Held.push_back(std::move(held));
-    if (q.Running == 0)
+    if (!q.Running)
         PostNext();
 }
 
@@ -125,7 +124,7 @@ bool RunAction(ActionKey key, std::function<void()> action)
         return true;
     }
     const Queue &q = TheQueue();
-    if (q.Running > 0 || !q.Held.empty()) {
+    if (q.Running || !q.Held.empty()) {
         Hold({key, std::move(action)});
         return false;
     }
@@ -136,7 +135,7 @@ bool RunAction(ActionKey key, std::function<void()> action)
 
 void RunWhenIdle(std::function<void()> tell)
 {
-    if (!QCoreApplication::instance() || TheQueue().Running == 0) {
+    if (!QCoreApplication::instance() || !TheQueue().Running) {
         tell();
         return;
     }
@@ -145,13 +144,13 @@ void RunWhenIdle(std::function<void()> tell)
 
 bool ActionRunning()
 {
-    return TheQueue().Running > 0;
+    return TheQueue().Running;
 }
 
 bool ActionsPending()
 {
     const Queue &q = TheQueue();
-    return q.Running > 0 || !q.Held.empty() || !q.Tells.empty();
+    return q.Running || !q.Held.empty() || !q.Tells.empty();
 }
 
 void ForgetHeldActions()
