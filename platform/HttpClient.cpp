@@ -134,9 +134,22 @@ struct HttpClient::Transfer
     }
 };
 
+// A transfer starts only when none runs, the program's end has not ended them, and the
+// address is one the client may ask.
+bool HttpClient::mayStart() const
+{
+    return !m_busy && !g_transfersEnded && IsAllowedUrl(QUrl(m_url));
+}
+
+// The same, for a transfer into a file whose folder is there.
+bool HttpClient::mayStartInto(const FileTarget &file) const
+{
+    return mayStart() && !file.Path.isEmpty() && QFileInfo(QFileInfo(file.Path).absolutePath()).isDir();
+}
+
 bool HttpClient::Get(QString &text, qint64 sizeLimit)
 {
-    if (m_busy || g_transfersEnded || !IsAllowedUrl(QUrl(m_url)))
+    if (!mayStart())
         return false;
     QPointer<HttpClient> self(this);
     QByteArray body;
@@ -153,8 +166,7 @@ bool HttpClient::Get(QString &text, qint64 sizeLimit)
 
 bool HttpClient::Get(const FileTarget &file)
 {
-    if (m_busy || g_transfersEnded || !IsAllowedUrl(QUrl(m_url)) || file.Path.isEmpty()
-        || !QFileInfo(QFileInfo(file.Path).absolutePath()).isDir())
+    if (!mayStartInto(file))
         return false;   // nowhere to put it: no request
     // The body (at most SizeLimit bytes) is gathered first and written only when complete: to
     // a new file beside the target, renamed over it once every byte is written. A failed
@@ -172,8 +184,7 @@ bool HttpClient::Get(const FileTarget &file)
 
 bool HttpClient::GetLater(const FileTarget &file, std::function<void(bool)> done)
 {
-    if (m_busy || g_transfersEnded || !IsAllowedUrl(QUrl(m_url)) || file.Path.isEmpty()
-        || !QFileInfo(QFileInfo(file.Path).absolutePath()).isDir())
+    if (!mayStartInto(file))
         return false;
     auto running = std::make_shared<Transfer>();
     m_busy = 1;

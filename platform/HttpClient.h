@@ -84,6 +84,9 @@ signals:
 
 private:
     struct Transfer;
+    // Whether a GET may start now (into `file`'s folder, for a file).
+    bool mayStart() const;
+    bool mayStartInto(const FileTarget &file) const;
     // Starts the GET of URL(); the body gathers in `transfer`, within its size cap and the
     // time limit, and its `done` runs from the event loop once the last redirect is followed.
     void startTransfer(const std::shared_ptr<Transfer> &transfer);
