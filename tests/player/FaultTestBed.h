@@ -246,28 +246,8 @@ public:
         form.ImageForwardTimer->stop();
     }
 
-private:
-    // The folder `to` as `from` holds it. The resources laid out in the data folder (pictures,
-    // styles, sounds) stay: the program never changes them, and copying them again is slow.
-    static bool RestoreFolder(const QString &from, const QString &to)
-    {
-        static const QStringList laidOut = {"icons", "backgrounds", "styles", "wav"};
-        QDirIterator top(to, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
-                         QDirIterator::Subdirectories);
-        QStringList gone;
-        while (top.hasNext()) {
-            const QString path = top.next();
-            const QStringList parts = path.mid(to.size() + 1).split(QLatin1Char('/'));
-            if (parts.size() >= 2 && laidOut.contains(parts.at(1)))
-                continue;
-            if (top.fileInfo().isFile() || top.fileInfo().isSymLink())
-                gone << path;
-        }
-        for (const QString &path : gone)
-            QFile::remove(path);
-        return CopyFolder(from, to, laidOut);
-    }
-
+    // Copies the folder `from` into `to`, replacing the files there; what lies in the `skipped`
+    // folders one level down (the application's own folder's) is copied only where `to` lacks it.
     static bool CopyFolder(const QString &from, const QString &to, const QStringList &skipped = {})
     {
         QDir().mkpath(to);
@@ -276,8 +256,7 @@ private:
         while (it.hasNext()) {
             const QString path = it.next();
             const QString target = to + path.mid(from.size());
-            const QStringList parts = path.mid(from.size() + 1).split(QLatin1Char('/'));
-            if (parts.size() >= 2 && skipped.contains(parts.at(1)) && QFileInfo::exists(target))
+            if (InFolders(from, path, skipped) && QFileInfo::exists(target))
                 continue;
             if (it.fileInfo().isDir()) {
                 if (!QDir().mkpath(target))
@@ -289,6 +268,35 @@ private:
             }
         }
         return true;
+    }
+
+private:
+    // Whether `path` lies in one of `folders`, one level down from `root`
+    // (root/skyvane/icons/...).
+    static bool InFolders(const QString &root, const QString &path, const QStringList &folders)
+    {
+        const QStringList parts = path.mid(root.size() + 1).split(QLatin1Char('/'));
+        return parts.size() >= 2 && folders.contains(parts.at(1));
+    }
+
+    // The folder `to` as `from` holds it. The resources laid out in the data folder (pictures,
+    // styles, sounds) stay: the program never changes them, and copying them again is slow.
+    static bool RestoreFolder(const QString &from, const QString &to)
+    {
+        static const QStringList laidOut = {"icons", "backgrounds", "styles", "wav"};
+        QDirIterator top(to, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                         QDirIterator::Subdirectories);
+        QStringList gone;
+        while (top.hasNext()) {
+            const QString path = top.next();
+            if (InFolders(to, path, laidOut))
+                continue;
+            if (top.fileInfo().isFile() || top.fileInfo().isSymLink())
+                gone << path;
+        }
+        for (const QString &path : gone)
+            QFile::remove(path);
+        return CopyFolder(from, to, laidOut);
     }
 
     std::unique_ptr<SingleInstance> m_instance;

@@ -82,8 +82,10 @@ class TestExitInUpdateTick : public QObject
     {
         QTemporaryDir home;
         for (const char *folder : {"config", "data"})
-            if (!CopyTree(m_pairs.Bed.Kept.filePath(QLatin1String(folder)), home.filePath(QLatin1String(folder))))
+            if (!FaultTestBed::CopyFolder(m_pairs.Bed.Kept.filePath(QLatin1String(folder)), home.filePath(QLatin1String(folder))))
                 return QStringLiteral("the files could not be copied");
+        // The running program's lock stays behind: the copy is another program's home.
+        QFile::remove(home.filePath("config/skyvane/skyvane.lock"));
         QDir().mkpath(home.filePath("run"));
         QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (!m_pairs.Bed.setClock(FaultTestBed::GoodStartClock))
@@ -116,22 +118,6 @@ class TestExitInUpdateTick : public QObject
         if (!child.readAllStandardOutput().contains("Exit chosen"))
             return QStringLiteral("the program ended before Exit was chosen");
         return FilesOfTheNextStart(home.path());
-    }
-
-    static bool CopyTree(const QString &from, const QString &to)
-    {
-        QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        QDir().mkpath(to);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString target = to + path.mid(from.size());
-            // The running program's lock stays behind: the copy is another program's home.
-            if (it.fileName() == QLatin1String("skyvane.lock"))
-                continue;
-            if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
-                return false;
-        }
-        return true;
     }
 
     // The files in `home` as the next start reads them; empty when they are whole and every
